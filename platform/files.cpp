@@ -1,0 +1,180 @@
+// Program folder and Windows-style file names on this machine.
+#include "platform/files.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace platform {
+namespace {
+
+std::string ExecutableFolder() {
+  std::vector<char> buf(4096);
+  ssize_t n = readlink("/proc/self/exe", buf.data(), buf.size() - 1);
+  if (n <= 0) return ".";
+  std::string exe(buf.data(), static_cast<std::size_t>(n));
+  auto slash = exe.rfind('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return exe.substr(0, slash);
+}
+
+bool Exists(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0;
+}
+
+char AsciiUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
+
+bool EqualNoCase(const std::string& a, const char* b) {
+  std::size_t n = std::strlen(b);
+  if (a.size() != n) return false;
+  for (std::size_t i = 0; i < n; ++i)
+    if (AsciiUpper(a[i]) != AsciiUpper(b[i])) return false;
+  return true;
+}
+
+// Walks the components of an absolute path, taking each one as it stands when
+// it exists and otherwise the first entry of the folder that matches it
+// without regard to case.
+std::string CaseBlindLookup(const std::string& path) {
+  std::string result;
+  std::size_t pos = 1;
+  bool found = true;
+  while (pos <= path.size()) {
+    std::size_t next = path.find('/', pos);
+    if (next == std::string::npos) next = path.size();
+    std::string part = path.substr(pos, next - pos);
+    pos = next + 1;
+    if (part.empty()) continue;
+    std::string folder = result.empty() ? "/" : result;
+    std::string candidate = result + "/" + part;
+    if (found && !Exists(candidate)) {
+      std::string match;
+      if (DIR* d = ::opendir(folder.c_str())) {
+        while (dirent* e = ::readdir(d)) {
+          if (EqualNoCase(part, e->d_name)) {
+            match = e->d_name;
+            break;
+          }
+        }
+        ::closedir(d);
+      }
+      if (match.empty()) {
+        found = false;
+      } else {
+        candidate = result + "/" + match;
+      }
+    }
+    result = candidate;
+  }
+  return result.empty() ? "/" : result;
+}
+
+}  // namespace
+
+std::string ProgramFolder() {
+  const char* home = std::getenv("TOVIREX_HOME");
+  std::string folder = (home && *home) ? std::string(home) : ExecutableFolder();
+  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  return folder;
+}
+
+bool IsAbsoluteName(const std::string& name) {
+  return name.find(':') != std::string::npos || (!name.empty() && (name[0] == '/' || name[0] == '\\'));
+}
+
+std::string ResolvePath(const std::string& name) {
+  std::string n = name;
+  for (char& c : n)
+    if (c == '\\') c = '/';
+  std::string path;
+  auto colon = n.find(':');
+  if (colon != std::string::npos) {
+    // "C:\dir\file" and "C:file" both stand for paths from the root.
+    std::string rest = n.substr(colon + 1);
+    path = (!rest.empty() && rest[0] == '/') ? rest : "/" + rest;
+  } else if (!n.empty() && n[0] == '/') {
+    path = n;
+  } else {
+    path = ProgramFolder() + "/" + n;
+  }
+  if (Exists(path)) return path;
+  return CaseBlindLookup(path);
+}
+
+bool IsRegularFile(const std::string& localPath) {
+  struct stat st;
+  return ::stat(localPath.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+std::FILE* OpenFile(const std::string& name, const char* mode) {
+  return std::fopen(ResolvePath(name).c_str(), mode);
+}
+
+AtomicFileWriter::~AtomicFileWriter() { Abandon(); }
+
+bool AtomicFileWriter::Open(const std::string& name) {
+  Abandon();
+  final_ = ResolvePath(name);
+  std::string pattern = final_ + ".tmpXXXXXX";
+  std::vector<char> buf(pattern.begin(), pattern.end());
+  buf.push_back('\0');
+  int fd = ::mkstemp(buf.data());
+  if (fd < 0) return false;
+  temp_ = buf.data();
+  file_ = ::fdopen(fd, "wb");
+  if (!file_) {
+    ::close(fd);
+    ::unlink(temp_.c_str());
+    temp_.clear();
+    return false;
+  }
+  ok_ = true;
+  return true;
+}
+
+bool AtomicFileWriter::Write(const char* data, std::size_t size) {
+  if (!file_ || !ok_) return false;
+  if (size && std::fwrite(data, 1, size, file_) != size) ok_ = false;
+  return ok_;
+}
+
+bool AtomicFileWriter::Commit() {
+  if (!file_) return false;
+  bool good = ok_;
+  if (std::fflush(file_) != 0) good = false;
+  if (good && ::fsync(::fileno(file_)) != 0) good = false;
+  if (std::fclose(file_) != 0) good = false;
+  file_ = nullptr;
+  if (good) {
+    // Keep the permissions of the file being replaced, else the usual ones.
+    struct stat st;
+    mode_t mode = 0644;
+    if (::stat(final_.c_str(), &st) == 0) mode = st.st_mode & 07777;
+    ::chmod(temp_.c_str(), mode);
+    good = ::rename(temp_.c_str(), final_.c_str()) == 0;
+  }
+  if (!good) ::unlink(temp_.c_str());
+  temp_.clear();
+  ok_ = false;
+  return good;
+}
+
+void AtomicFileWriter::Abandon() {
+  if (file_) {
+    std::fclose(file_);
+    file_ = nullptr;
+  }
+  if (!temp_.empty()) {
+    ::unlink(temp_.c_str());
+    temp_.clear();
+  }
+  ok_ = false;
+}
+
+}  // namespace platform

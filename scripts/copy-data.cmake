@@ -1,0 +1,10 @@
+# Copies data/ into the program folder; an existing default.ini is kept.
+file(GLOB_RECURSE files RELATIVE ${SRC} ${SRC}/*)
+foreach(f IN LISTS files)
+  if(f STREQUAL "default.ini" AND EXISTS ${DST}/default.ini)
+    continue()
+  endif()
+  get_filename_component(d ${DST}/${f} DIRECTORY)
+  file(MAKE_DIRECTORY ${d})
+  file(COPY_FILE ${SRC}/${f} ${DST}/${f} ONLY_IF_DIFFERENT)
+endforeach()

@@ -1,0 +1,13 @@
+// The installed host interface.
+#include "ui/host.h"
+
+namespace ui {
+namespace {
+Host g_nullHost;
+Host* g_host = nullptr;
+}  // namespace
+
+Host& host() { return g_host ? *g_host : g_nullHost; }
+void SetHost(Host* h) { g_host = h; }
+
+}  // namespace ui
