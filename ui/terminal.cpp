@@ -26,3 +26,9 @@ const std::vector<std::string>& TerminalLines() { return g_lines; }
 void ClearTerminal() { g_lines.assign(1, std::string()); }
 
 }  // namespace ui
+
+namespace ui {
+bool WriteLogHeader() { return false; }
+bool CreateLogFile() { return false; }
+bool AppendLogLine(const std::string&) { return false; }
+}  // namespace ui
