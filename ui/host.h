@@ -35,6 +35,9 @@ class Host {
   virtual void ShowLinkSettings() {}
   // The non-modal message window of _cmessage.
   virtual void ShowContinuousMessage(const std::string& /*text*/) {}
+  // The keyboard focus goes to the memory view's first cell (so that Esc,
+  // which stops a script, reaches it while the script runs).
+  virtual void FocusMemoryView() {}
   // The terminal got new text (the window redraws its list).
   virtual void TerminalChanged() {}
   // The program ends now (after the port was closed and the preferences saved).

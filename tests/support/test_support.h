@@ -68,6 +68,7 @@ class RecordingHost : public ui::Host {
   }
   void ShowLinkSettings() override { calls.push_back("ShowLinkSettings"); }
   void ShowContinuousMessage(const std::string& text) override { calls.push_back("ShowContinuousMessage " + text); }
+  void FocusMemoryView() override { calls.push_back("FocusMemoryView"); }
   void EndProgram(int code) override { calls.push_back("EndProgram " + std::to_string(code)); }
 
   // How many recorded calls start with prefix.
