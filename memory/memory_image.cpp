@@ -2,6 +2,8 @@
 // made on first touch so that memory goes only to the segments in use.
 #include "memory/memory_image.h"
 
+#include "memory/memory_segments.h"
+
 #include <array>
 #include <memory>
 
@@ -78,6 +80,12 @@ void SetMemProtected(std::int32_t address, bool state) { SetFlag(address, kProte
 bool IsMemProtected(std::int32_t address) { return TestFlag(address, kProtected); }
 void SetMemValid(std::int32_t address, bool state) { SetFlag(address, kValid, state); }
 bool IsMemValid(std::int32_t address) { return TestFlag(address, kValid); }
+
+SegmentView TouchSegment(int segment) {
+  TMemSegment& seg = MemSegments[static_cast<std::size_t>(segment) & 0xFF];
+  if (!seg.Allocated) Allocate(seg);
+  return {seg.Data.get(), seg.Flags.get()};
+}
 
 bool IsSegmentAllocated(int segment) {
   return segment >= 0 && segment < kSegmentCount && MemSegments[segment].Allocated;

@@ -4,6 +4,8 @@
 // search, and a full sort runs only when someone may have disturbed the order.
 #include "memory/selections.h"
 
+#include "memory/selection_runs.h"
+
 #include <algorithm>
 #include <utility>
 
@@ -149,6 +151,21 @@ void AddSelection(std::int32_t startAddr, std::int32_t endAddr) {
     SelCount = Count() + 1;
     SortAll();
   }
+  EnsureWorkingEntry();
+  MarkSorted();
+}
+
+void AddSelectionRuns(const std::vector<SelRange>& runs) {
+  if (runs.empty()) return;
+  const int n = Count();
+  EnsureSize(SelStart, n + static_cast<int>(runs.size()) + 1);
+  EnsureSize(SelEnd, n + static_cast<int>(runs.size()) + 1);
+  for (std::size_t i = 0; i < runs.size(); ++i) {
+    SelStart.raw()[n + i] = runs[i].first;
+    SelEnd.raw()[n + i] = runs[i].second;
+  }
+  SelCount = n + static_cast<int>(runs.size());
+  SortAll();
   EnsureWorkingEntry();
   MarkSorted();
 }
