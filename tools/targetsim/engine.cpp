@@ -1,0 +1,456 @@
+// The simulated board's line: the master side of a pseudo-terminal, the
+// optional line rate, K-Line echo, line faults and the byte trace.
+#include "tools/targetsim/engine.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+namespace targetsim {
+namespace {
+
+constexpr Millis kWriteStall{1000};  // a PC that reads nothing for this long loses the bytes
+
+int BaudOf(speed_t s) {
+  static const std::pair<speed_t, int> table[] = {
+      {B50, 50},       {B75, 75},       {B110, 110},     {B134, 134},     {B150, 150},       {B200, 200},
+      {B300, 300},     {B600, 600},     {B1200, 1200},   {B1800, 1800},   {B2400, 2400},     {B4800, 4800},
+      {B9600, 9600},   {B19200, 19200}, {B38400, 38400}, {B57600, 57600}, {B115200, 115200}, {B230400, 230400},
+  };
+  for (const auto& [code, baud] : table)
+    if (code == s) return baud;
+  return 0;
+}
+
+}  // namespace
+
+Board::Engine::Engine(Board& board, Config config)
+    : board_(board), memory_(board.memory_), config_(std::move(config)) {}
+
+Board::Engine::~Engine() {
+  for (int fd : {master_, slave_, wakeRead_, wakeWrite_})
+    if (fd >= 0) ::close(fd);
+}
+
+bool Board::Engine::Open(std::string& error) {
+  RefreshConfig();
+  if (!cfg_.loaderHexFile.empty() && !ReadHexFile(cfg_.loaderHexFile, loaderHex_, error)) return false;
+  if (!cfg_.kernelHexFile.empty() && !ReadHexFile(cfg_.kernelHexFile, kernelHex_, error)) return false;
+  if (!cfg_.loaderHexFile.empty() && loaderHex_.Empty()) {
+    error = cfg_.loaderHexFile + " holds no data";
+    return false;
+  }
+  if (!cfg_.kernelHexFile.empty() && kernelHex_.Empty()) {
+    error = cfg_.kernelHexFile + " holds no data";
+    return false;
+  }
+
+  master_ = ::posix_openpt(O_RDWR | O_NOCTTY);
+  if (master_ < 0 || ::grantpt(master_) != 0 || ::unlockpt(master_) != 0) {
+    error = std::string("no pseudo-terminal: ") + std::strerror(errno);
+    return false;
+  }
+  const char* name = ::ptsname(master_);
+  if (!name) {
+    error = "no pseudo-terminal name";
+    return false;
+  }
+  slavePath_ = name;
+  // The board keeps the slave open itself, in raw mode: nothing is echoed or
+  // cooked before the PC opens the port, and the master does not see a hang-up
+  // while the PC has the port closed.
+  slave_ = ::open(name, O_RDWR | O_NOCTTY);
+  if (slave_ < 0) {
+    error = "cannot open " + slavePath_ + ": " + std::strerror(errno);
+    return false;
+  }
+  termios tio{};
+  if (::tcgetattr(slave_, &tio) == 0) {
+    ::cfmakeraw(&tio);
+    ::tcsetattr(slave_, TCSANOW, &tio);
+  }
+  ::fcntl(master_, F_SETFL, ::fcntl(master_, F_GETFL) | O_NONBLOCK);
+  int pipeFds[2];
+  if (::pipe(pipeFds) != 0) {
+    error = "no wake-up pipe";
+    return false;
+  }
+  wakeRead_ = pipeFds[0];
+  wakeWrite_ = pipeFds[1];
+  ::fcntl(wakeRead_, F_SETFL, O_NONBLOCK);
+  ::fcntl(wakeWrite_, F_SETFL, O_NONBLOCK);
+  Power();
+  return true;
+}
+
+void Board::Engine::Run() {
+  for (;;) {
+    try {
+      switch (board_.phase_.load()) {
+        case Phase::Boot:
+        case Phase::Loader:
+        case Phase::Kernel:
+          BootWait();
+          break;
+        case Phase::Monitor:
+          MonitorStep();
+          break;
+        case Phase::Running:
+          RunProgram(std::nullopt);
+          break;
+      }
+    } catch (const StopSignal&) {
+      return;
+    } catch (const ResetSignal&) {
+      board_.phase_ = Phase::Boot;
+      asc1Pending_ = false;
+    } catch (const FrameAbort&) {
+      // Silence inside a frame: back to where the board waits for a new start.
+      if (board_.phase_ != Phase::Monitor) board_.phase_ = Phase::Boot;
+    }
+  }
+}
+
+// ---- other threads -------------------------------------------------------
+
+void Board::Engine::RequestStop() {
+  {
+    std::lock_guard lock(mutex_);
+    stopRequested_ = true;
+  }
+  if (wakeWrite_ >= 0) (void)!::write(wakeWrite_, "s", 1);
+}
+
+void Board::Engine::RequestReset() {
+  {
+    std::lock_guard lock(mutex_);
+    resetRequested_ = true;
+  }
+  if (wakeWrite_ >= 0) (void)!::write(wakeWrite_, "r", 1);
+}
+
+Config Board::Engine::GetConfig() const {
+  std::lock_guard lock(mutex_);
+  return config_;
+}
+
+void Board::Engine::SetConfig(const Config& config) {
+  std::lock_guard lock(mutex_);
+  config_ = config;
+  ++configVersion_;
+}
+
+void Board::Engine::SetCallHandler(CallHandler handler) {
+  std::lock_guard lock(mutex_);
+  callHandler_ = std::move(handler);
+}
+
+void Board::Engine::InjectFault(const Fault& fault) {
+  std::lock_guard lock(mutex_);
+  faults_.push_back(fault);
+}
+
+void Board::Engine::InjectLineFault(const LineFault& fault) {
+  std::lock_guard lock(mutex_);
+  const uint64_t base = fault.kind == LineFaultKind::LoseSent ? txSeq_ : rxSeq_;
+  lineFaults_.push_back({fault, base + fault.atByte});
+}
+
+void Board::Engine::ClearFaults() {
+  std::lock_guard lock(mutex_);
+  faults_.clear();
+  lineFaults_.clear();
+  silent_ = false;
+}
+
+void Board::Engine::SetSilent(bool silent) {
+  std::lock_guard lock(mutex_);
+  silent_ = silent;
+}
+
+void Board::Engine::SendUnasked(const std::vector<uint8_t>& bytes) {
+  {
+    std::lock_guard lock(mutex_);
+    unasked_.push_back(bytes);
+  }
+  if (wakeWrite_ >= 0) (void)!::write(wakeWrite_, "u", 1);
+}
+
+Counters Board::Engine::GetCounters() const {
+  std::lock_guard lock(mutex_);
+  return counters_;
+}
+
+std::vector<TraceEntry> Board::Engine::Trace() const {
+  std::lock_guard lock(mutex_);
+  return trace_;
+}
+
+void Board::Engine::ClearTrace() {
+  std::lock_guard lock(mutex_);
+  trace_.clear();
+}
+
+void Board::Engine::SetTraceSink(std::function<void(const TraceEntry&)> sink) {
+  std::lock_guard lock(mutex_);
+  sink_ = sink ? std::make_shared<std::function<void(const TraceEntry&)>>(std::move(sink)) : nullptr;
+}
+
+bool Board::Engine::WaitUntil(const std::function<bool()>& pred, Millis timeout) const {
+  const auto end = Clock::now() + timeout;
+  for (;;) {
+    if (pred()) return true;
+    if (Clock::now() >= end) return pred();
+    std::unique_lock lock(waitMutex_);
+    activity_.wait_for(lock, Millis(10));
+  }
+}
+
+uint32_t Board::Engine::MonitorEntry() const {
+  std::lock_guard lock(mutex_);
+  return monitorEntry_;
+}
+
+std::vector<uint8_t> Board::Engine::LoaderImage() const {
+  std::lock_guard lock(mutex_);
+  return loaderImage_;
+}
+
+std::vector<uint8_t> Board::Engine::KernelImage() const {
+  std::lock_guard lock(mutex_);
+  return kernelImage_;
+}
+
+int Board::Engine::LineBaud() const {
+  termios tio{};
+  if (slave_ < 0 || ::tcgetattr(slave_, &tio) != 0) return 0;
+  return BaudOf(::cfgetospeed(&tio));
+}
+
+// ---- board's thread: the line --------------------------------------------
+
+void Board::Engine::Notify() const {
+  { std::lock_guard lock(waitMutex_); }
+  activity_.notify_all();
+}
+
+void Board::Engine::RefreshConfig() {
+  std::lock_guard lock(mutex_);
+  if (cfgVersion_ == configVersion_) return;
+  cfg_ = config_;
+  cfgVersion_ = configVersion_;
+  memory_.SetFill(cfg_.fillByte);
+}
+
+Clock::duration Board::Engine::ByteTime() const {
+  if (cfg_.bytesPerSecond <= 0) return Clock::duration::zero();
+  return std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / cfg_.bytesPerSecond));
+}
+
+void Board::Engine::Record(bool fromPc, bool echo, uint8_t byte) {
+  TraceEntry e{fromPc, echo, byte, Clock::now()};
+  std::shared_ptr<std::function<void(const TraceEntry&)>> sink;
+  {
+    std::lock_guard lock(mutex_);
+    trace_.push_back(e);
+    sink = sink_;
+  }
+  if (sink) (*sink)(e);
+  Notify();
+}
+
+void Board::Engine::Count(int Counters::*field, int by) {
+  {
+    std::lock_guard lock(mutex_);
+    counters_.*field += by;
+  }
+  Notify();
+}
+
+void Board::Engine::ReadMaster(Clock::time_point now) {
+  uint8_t buf[4096];
+  for (;;) {
+    ssize_t n = ::read(master_, buf, sizeof buf);
+    if (n <= 0) return;
+    const auto byteTime = ByteTime();
+    for (ssize_t i = 0; i < n; ++i) {
+      // A byte reaches the board when its time on the line has passed.
+      rxLine_ = std::max(rxLine_, now) + byteTime;
+      rxq_.push_back({buf[i], byteTime == Clock::duration::zero() ? now : rxLine_});
+      Record(true, false, buf[i]);
+    }
+  }
+}
+
+void Board::Engine::HandleRequests() {
+  char drain[64];
+  while (::read(wakeRead_, drain, sizeof drain) > 0) {
+  }
+  std::deque<std::vector<uint8_t>> unasked;
+  {
+    std::lock_guard lock(mutex_);
+    if (stopRequested_) throw StopSignal{};
+    if (resetRequested_) {
+      resetRequested_ = false;
+      rxq_.clear();
+      throw ResetSignal{};
+    }
+    if (!sending_) unasked.swap(unasked_);
+  }
+  for (const auto& bytes : unasked) Put(bytes);
+}
+
+void Board::Engine::Pump(Deadline until) {
+  for (;;) {
+    HandleRequests();
+    const auto now = Clock::now();
+    ReadMaster(now);
+    int timeoutMs = -1;
+    if (until) {
+      if (now >= *until) return;
+      timeoutMs = static_cast<int>(std::chrono::ceil<Millis>(*until - now).count());
+    }
+    pollfd fds[2] = {{master_, POLLIN, 0}, {wakeRead_, POLLIN, 0}};
+    int r = ::poll(fds, 2, timeoutMs);
+    if (r < 0 && errno != EINTR) return;
+    if (r > 0 && (fds[0].revents & POLLIN)) {
+      ReadMaster(Clock::now());
+      return;  // the caller looks at what came
+    }
+    if (r > 0 && (fds[0].revents & (POLLHUP | POLLERR)) && !(fds[1].revents & POLLIN)) {
+      // Should not happen while the board holds the slave open; avoid spinning.
+      ::poll(nullptr, 0, 10);
+    }
+    if (!until && r == 0) return;
+  }
+}
+
+int Board::Engine::Get(Deadline deadline) {
+  for (;;) {
+    RefreshConfig();
+    if (!rxq_.empty()) {
+      const RxByte next = rxq_.front();
+      if (Clock::now() < next.due) {
+        Pump(deadline && *deadline < next.due ? *deadline : next.due);
+        if (deadline && Clock::now() >= *deadline && Clock::now() < next.due) return -1;
+        continue;
+      }
+      rxq_.pop_front();
+      bool lose = false, noEcho = false, silence = false;
+      std::vector<uint8_t> unasked;
+      {
+        std::lock_guard lock(mutex_);
+        const uint64_t seq = rxSeq_++;
+        for (auto it = lineFaults_.begin(); it != lineFaults_.end();) {
+          const LineFaultKind kind = it->fault.kind;
+          if (kind == LineFaultKind::LoseSent || it->seq != seq) {
+            ++it;
+            continue;
+          }
+          if (kind == LineFaultKind::LoseReceived) lose = true;
+          if (kind == LineFaultKind::NoEcho) noEcho = true;
+          if (kind == LineFaultKind::Silence) silent_ = true;
+          if (kind == LineFaultKind::Unasked) unasked = it->fault.bytes;
+          it = lineFaults_.erase(it);
+        }
+        silence = silent_;
+      }
+      if (silence) continue;
+      if (cfg_.kline && !noEcho) Put({next.byte}, true);
+      if (!unasked.empty()) Put(unasked);
+      if (lose) continue;
+      return next.byte;
+    }
+    if (deadline && Clock::now() >= *deadline) return -1;
+    Pump(deadline);
+  }
+}
+
+uint8_t Board::Engine::GetParam() {
+  const Deadline deadline =
+      cfg_.frameTimeout.count() > 0 ? Deadline(Clock::now() + cfg_.frameTimeout) : std::nullopt;
+  int b = Get(deadline);
+  if (b < 0) throw FrameAbort{};
+  return static_cast<uint8_t>(b);
+}
+
+std::vector<uint8_t> Board::Engine::GetBlock(size_t count) {
+  std::vector<uint8_t> data;
+  data.reserve(count);
+  while (data.size() < count) data.push_back(GetParam());
+  return data;
+}
+
+void Board::Engine::Pause(Millis d) {
+  if (d.count() <= 0) return;
+  const auto end = Clock::now() + d;
+  while (Clock::now() < end) Pump(end);
+}
+
+bool Board::Engine::WriteMaster(const uint8_t* data, size_t count) {
+  const auto giveUp = Clock::now() + kWriteStall;
+  while (count > 0) {
+    ssize_t n = ::write(master_, data, count);
+    if (n > 0) {
+      data += n;
+      count -= static_cast<size_t>(n);
+      continue;
+    }
+    if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) return false;
+    if (Clock::now() >= giveUp) return false;
+    pollfd fd{master_, POLLOUT, 0};
+    ::poll(&fd, 1, 10);
+  }
+  return true;
+}
+
+bool Board::Engine::TakeForLine(bool echo) {
+  std::lock_guard lock(mutex_);
+  if (silent_) return false;
+  if (echo) return true;
+  const uint64_t seq = txSeq_++;
+  for (auto it = lineFaults_.begin(); it != lineFaults_.end(); ++it) {
+    if (it->fault.kind == LineFaultKind::LoseSent && it->seq == seq) {
+      lineFaults_.erase(it);
+      return false;
+    }
+  }
+  return true;
+}
+
+void Board::Engine::Put(const std::vector<uint8_t>& bytes, bool echo) {
+  const auto byteTime = ByteTime();
+  struct Sending {
+    bool& flag;
+    explicit Sending(bool& f) : flag(f) { flag = true; }
+    ~Sending() { flag = false; }
+  } sending(sending_);
+  std::vector<uint8_t> batch;
+  size_t i = 0;
+  while (i < bytes.size()) {
+    batch.clear();
+    if (byteTime == Clock::duration::zero()) {
+      for (; i < bytes.size(); ++i)
+        if (TakeForLine(echo)) batch.push_back(bytes[i]);
+    } else {
+      // A byte reaches the PC when its time on the line is over; the bytes
+      // that are due by then go out together.
+      txLine_ = std::max(txLine_, Clock::now()) + byteTime;
+      while (Clock::now() < txLine_) Pump(txLine_);
+      if (TakeForLine(echo)) batch.push_back(bytes[i]);
+      for (++i; i < bytes.size() && txLine_ + byteTime <= Clock::now(); ++i) {
+        txLine_ += byteTime;
+        if (TakeForLine(echo)) batch.push_back(bytes[i]);
+      }
+    }
+    if (!batch.empty() && WriteMaster(batch.data(), batch.size()))
+      for (uint8_t b : batch) Record(false, echo, b);
+  }
+}
+
+}  // namespace targetsim
