@@ -1,0 +1,46 @@
+// The monitor command frames: one procedure per frame, each 0 or a negative
+// code naming the failed step, keeping the memory image's Valid marks in step.
+// Every frame holds the link and turns unsolicited receive off while it runs;
+// a frame asked for while the link is held elsewhere returns -1 and sends
+// nothing.
+#pragma once
+
+#include "link/link_namespace.h"
+
+#include <cstdint>
+
+namespace link {
+
+// 0; -1 first acknowledge wrong or missing; -2 closing acknowledge.
+[[nodiscard]] std::int16_t Cmd_Einit();
+[[nodiscard]] std::int16_t Cmd_reconnect();
+[[nodiscard]] std::int16_t Cmd_Swreset();
+[[nodiscard]] std::int16_t Cmd_Jmp(std::int32_t addr);
+// Changes nothing in the memory image.
+[[nodiscard]] std::int16_t Cmd_WriteWord(std::int32_t addr, std::int32_t value);
+
+// Calls the routine at addr with R8 to R15 (16-bit values). On 0 the registers
+// hold the values the routine returned; on -1 (closing byte wrong) the values
+// sent; -2 no reply within ten time-outs.
+[[nodiscard]] std::int16_t Cmd_Call(std::int32_t& addr, std::int32_t& r8, std::int32_t& r9, std::int32_t& r10,
+                                    std::int32_t& r11, std::int32_t& r12, std::int32_t& r13, std::int32_t& r14,
+                                    std::int32_t& r15);
+
+// Block write of the image's bytes addr to addr + count - 1; -1 first
+// acknowledge (also: count outside 1 to 65535 or a range past FFFFFF, nothing
+// sent), -2 closing acknowledge, -3 checksum, -4 closing acknowledge of the
+// checksum, -5 its first acknowledge. After 0, -1, -5 the block is Valid.
+[[nodiscard]] std::int16_t Cmd_Write(std::int32_t addr, std::int32_t count);
+// Block read into the image (Defined and Valid); same codes; -3 also: the
+// data did not all come (nothing stored).
+[[nodiscard]] std::int16_t Cmd_Read(std::int32_t addr, std::int32_t count);
+
+// General register Rn through CP; the top word of the stack through SP (pop:
+// SP + 2 is written back); the second word of the stack. -1 without "CP" or
+// "SP" in the SFR table (nothing sent), or when the link is busy; otherwise
+// the word the image holds after the reads.
+[[nodiscard]] std::int32_t cmd_readgpr(std::int16_t n);
+[[nodiscard]] std::int32_t cmd_pop(bool pop);
+[[nodiscard]] std::int32_t cmd_pop2nd(bool pop);
+
+}  // namespace link
