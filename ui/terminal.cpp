@@ -1,23 +1,84 @@
-// Terminal line buffer.
+// The terminal's line buffer and the log file that mirrors it.
 #include "ui/terminal.h"
 
+#include <cstdio>
+#include <ctime>
+
+#include "platform/dialogs.h"
+#include "platform/files.h"
+#include "settings/globals.h"
 #include "ui/host.h"
 
 namespace ui {
 namespace {
+
+constexpr std::size_t kLineWidth = 75;  // a line is finished at its 76th character
+constexpr std::size_t kMaxLines = 1000;
+
 std::vector<std::string> g_lines{std::string()};
+// A failed log write is reported once, until a write succeeds again.
+bool g_logFailureReported = false;
+
+void LogWritten(bool ok) {
+  if (ok) {
+    g_logFailureReported = false;
+    return;
+  }
+  if (g_logFailureReported) return;
+  g_logFailureReported = true;
+  // Not through the terminal: its lines would go to the failing log again.
+  platform::MessageBox("ERROR: The log file " + settings::LogFileName + " cannot be written !");
 }
 
+bool WriteLog(const char* mode, const std::string& text) {
+  std::FILE* f = platform::OpenFile(settings::LogFileName, mode);
+  bool ok = f != nullptr;
+  if (f) {
+    if (!text.empty() && std::fwrite(text.data(), 1, text.size(), f) != text.size()) ok = false;
+    if (std::fclose(f) != 0) ok = false;
+  }
+  LogWritten(ok);
+  return ok;
+}
+
+void FinishLine(std::string& current) {
+  g_lines.back() = current;
+  if (settings::LogEnabled == 1) AppendLogLine(current);
+  current.clear();
+  g_lines.emplace_back();
+}
+
+std::string Now(const char* format) {
+  std::time_t t = std::time(nullptr);
+  std::tm tm{};
+  localtime_r(&t, &tm);
+  char buf[64];
+  std::size_t n = std::strftime(buf, sizeof buf, format, &tm);
+  return std::string(buf, n);
+}
+
+}  // namespace
+
 void Text2Buffer(const std::string& text) {
-  for (std::size_t i = 0; i < text.size(); ++i) {
+  std::string current = g_lines.back();
+  std::size_t i = 0;
+  while (i < text.size()) {
     char c = text[i];
     if (c == '\r') {
-      if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
-      g_lines.emplace_back();
-    } else if (c != '\n') {
-      g_lines.back() += c;
+      FinishLine(current);
+      // Only the LF of a CR LF pair is passed over; any other character after
+      // a CR is text.
+      i += (i + 1 < text.size() && text[i + 1] == '\n') ? 2 : 1;
+      continue;
     }
+    if (c != '\n') {
+      current += c;
+      if (current.size() > kLineWidth) FinishLine(current);
+    }
+    ++i;
   }
+  g_lines.back() = current;
+  if (g_lines.size() > kMaxLines) g_lines.erase(g_lines.begin());
   host().TerminalChanged();
 }
 
@@ -25,10 +86,14 @@ const std::vector<std::string>& TerminalLines() { return g_lines; }
 
 void ClearTerminal() { g_lines.assign(1, std::string()); }
 
-}  // namespace ui
+bool WriteLogHeader() {
+  const std::string crlf = "\r\n";
+  return WriteLog("wb", "TOVIREX LOG FILE" + crlf + "Date: " + Now("%x") + crlf + "Time: " + Now("%X") + crlf +
+                            crlf + crlf);
+}
 
-namespace ui {
-bool WriteLogHeader() { return false; }
-bool CreateLogFile() { return false; }
-bool AppendLogLine(const std::string&) { return false; }
+bool CreateLogFile() { return WriteLog("wb", ""); }
+
+bool AppendLogLine(const std::string& line) { return WriteLog("ab", line + "\r\n"); }
+
 }  // namespace ui
