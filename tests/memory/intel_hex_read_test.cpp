@@ -1,0 +1,171 @@
+// The HEX reader: bases, runs, flags, and how malformed or missing files end.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <random>
+
+#include "hex_fixture.h"
+#include "memory/text_helpers.h"
+
+namespace {
+
+using namespace memory;
+using hextest::HexFile;
+using hextest::Ranges;
+
+// A data record of n bytes at offset, byte k = first + k.
+std::string Rec(int n, int offset, int first) {
+  std::string s = ":" + HexStr(n, 2) + HexStr(offset, 4) + "00";
+  for (int k = 0; k < n; ++k) s += HexStr((first + k) & 0xFF, 2);
+  return s + "00\r\n";  // the reader does not check checksums
+}
+
+TEST_F(HexFile, RecordsInAnyOrderGiveOneMergedRange) {
+  for (const std::string& text : {Rec(16, 0x00, 0) + Rec(16, 0x10, 16) + ":00000001FF\r\n",
+                                  Rec(16, 0x10, 16) + Rec(16, 0x00, 0) + ":00000001FF\r\n"}) {
+    ClearSelections();
+    EXPECT_EQ(Load(text), HexLoadResult::kLoaded);
+    EXPECT_EQ(List(), (Ranges{{0x0, 0x1F}}));
+    for (int a = 0; a < 0x20; ++a) ASSERT_EQ(GetMemByte(a), a);
+  }
+  EXPECT_TRUE(Terminal().empty());
+}
+
+TEST_F(HexFile, ExtendedRecordsSetTheBase) {
+  struct Case {
+    const char* ext;
+    std::int32_t base;
+  } cases[] = {{":020000040001F9\r\n", 0x10000},
+               {":020000021000EC\r\n", 0x10000},
+               {":0200000400FA00\r\n", 0xFA0000},
+               {":02000002F0000C\r\n", 0xF0000},
+               {":02000004ffff00\r\n", -1}};  // lower case; far above the image: skipped
+  for (const Case& c : cases) {
+    InitMemory();
+    EXPECT_EQ(Load(std::string(c.ext) + Rec(4, 0x20, 0xA0)), HexLoadResult::kLoaded) << c.ext;
+    if (c.base < 0) {
+      EXPECT_EQ(List(), Ranges{});
+      EXPECT_FALSE(IsMemDefined(0x20));  // nothing wrapped round to the bottom
+    } else {
+      EXPECT_EQ(List(), (Ranges{{c.base + 0x20, c.base + 0x23}})) << c.ext;
+      EXPECT_EQ(GetMemByte(c.base + 0x23), 0xA3);
+    }
+  }
+}
+
+TEST_F(HexFile, RecordsRunOnPastTheirSegment) {
+  // Offset FFF8 with 16 bytes fills FFF8 to 10007; at the top of the image
+  // only the bytes up to FFFFFF are kept.
+  EXPECT_EQ(Load(Rec(16, 0xFFF8, 0) + ":0200000400FF00\r\n" + Rec(16, 0xFFF8, 0x40)), HexLoadResult::kLoaded);
+  EXPECT_EQ(List(), (Ranges{{0xFFF8, 0x10007}, {0xFFFFF8, 0xFFFFFF}}));
+  EXPECT_EQ(GetMemByte(0x10007), 15);
+  EXPECT_EQ(GetMemByte(0xFFFFFF), 0x47);
+  EXPECT_FALSE(IsMemDefined(0x0));
+}
+
+TEST_F(HexFile, LoadedBytesAreDefinedNotValidAndKeepProtection) {
+  Fill(0x100, 0x10F);
+  for (std::int32_t a = 0x100; a <= 0x10F; ++a) {
+    SetMemValid(a, true);
+    SetMemProtected(a, a == 0x104);
+  }
+  EXPECT_EQ(Load(Rec(8, 0x104, 0)), HexLoadResult::kLoaded);
+  EXPECT_TRUE(IsMemDefined(0x104) && !IsMemValid(0x104) && IsMemProtected(0x104));
+  EXPECT_FALSE(IsMemProtected(0x105));
+  // Bytes around the record keep data and flags.
+  EXPECT_TRUE(IsMemValid(0x103) && IsMemValid(0x10C));
+  EXPECT_EQ(GetMemByte(0x10C), static_cast<std::uint8_t>(0x10C * 7));
+}
+
+TEST_F(HexFile, OtherRecordTypesAreSkippedAndReadingGoesOn) {
+  EXPECT_EQ(Load(Rec(2, 0, 1) + ":00000001FF\r\n" + ":0400000300001234B3\r\n" + ":04000005000012348F\r\n" +
+                 Rec(2, 0x10, 5)),
+            HexLoadResult::kLoaded);
+  EXPECT_EQ(List(), (Ranges{{0, 1}, {0x10, 0x11}}));
+}
+
+TEST_F(HexFile, WithoutDataNothingChanges) {
+  AddSelection(0x10, 0x20);
+  EXPECT_EQ(Load(":020000040001F9\r\n:00000001FF\r\n"), HexLoadResult::kLoaded);
+  EXPECT_EQ(List(), Ranges{});
+  EXPECT_FALSE(IsMemDefined(0x10000));
+  // An empty data record adds no range either, and does not break a run.
+  EXPECT_EQ(Load(Rec(4, 0, 0) + ":00123400BA\r\n" + Rec(4, 4, 4)), HexLoadResult::kLoaded);
+  EXPECT_EQ(List(), (Ranges{{0, 7}}));
+}
+
+TEST_F(HexFile, AnyLineEndIsALineEnd) {
+  EXPECT_EQ(Load(":02000000AABB00\n:02000200CCDD00\r:02000400EEFF00"), HexLoadResult::kLoaded);
+  EXPECT_EQ(List(), (Ranges{{0, 5}}));
+  EXPECT_EQ(GetMemByte(5), 0xFF);
+}
+
+TEST_F(HexFile, MalformedLinesEndTheLoad) {
+  struct Case {
+    const char* bad;
+    const char* message;
+  } cases[] = {
+      {"\r\n", "*ERROR: No ':' at beginning of line "},
+      {"02000000AABB00\r\n", "*ERROR: No ':' at beginning of line "},
+      {" :02000000AABB00\r\n", "*ERROR: No ':' at beginning of line "},
+      {":02000000AAXB00\r\n", "*ERROR: Illegal character in line 3"},
+      {":0G000000AABB00\r\n", "*ERROR: Illegal character in line 3"},
+      {":02 00000AABB00\r\n", "*ERROR: Illegal character in line 3"},
+      {":0200000-AABB00\r\n", "*ERROR: Illegal character in line 3"},
+      {":020000040-01F9\r\n", "*ERROR: Illegal character in line 3"},
+  };
+  for (const Case& c : cases) {
+    InitMemory();
+    ui::ClearTerminal();
+    // A closed run (0-3), then an open one (100-103), then the bad line at 200.
+    std::string text = Rec(4, 0, 0) + Rec(4, 0x100, 0x10) + std::string(c.bad) + Rec(4, 0x200, 0x20);
+    EXPECT_EQ(Load(text), HexLoadResult::kStopped) << c.bad;
+    EXPECT_EQ(Terminal(), std::vector<std::string>{c.message}) << c.bad;
+    EXPECT_EQ(List(), (Ranges{{0, 3}})) << c.bad;     // the open run is not added
+    EXPECT_TRUE(IsMemDefined(0x103)) << c.bad;       // but its bytes were stored
+    EXPECT_FALSE(IsMemDefined(0x200)) << c.bad;      // nothing after the bad line
+    EXPECT_NE(GetMemByte(0x0), 0xAA);                // nor anything of it
+  }
+}
+
+TEST_F(HexFile, FieldsCutShortAreReadFromTheDigitsThere) {
+  // Three bytes announced, one given: the missing ones read as 0.
+  EXPECT_EQ(Load(":0300100001"), HexLoadResult::kLoaded);
+  EXPECT_EQ(List(), (Ranges{{0x10, 0x12}}));
+  EXPECT_EQ(GetMemByte(0x10), 1);
+  EXPECT_EQ(GetMemByte(0x11), 0);
+}
+
+TEST_F(HexFile, MissingFileClearsTheListAndLeavesTheImage) {
+  Fill(0x0, 0xF);
+  AddSelection(0, 0xF);
+  EXPECT_EQ(LoadHexFile("nothing.hex"), HexLoadResult::kNotOpened);
+  EXPECT_EQ(List(), Ranges{});
+  EXPECT_TRUE(IsMemDefined(0xF));
+  EXPECT_EQ(Terminal(), std::vector<std::string>{"*ERROR: File nothing.hex not found"});
+  std::filesystem::create_directory(home.path() + "/dir.hex");
+  EXPECT_EQ(LoadHexFile("dir.hex"), HexLoadResult::kNotOpened);
+}
+
+TEST_F(HexFile, ManySeparateRunsAllStaySelected) {
+  // 100000 runs of 2 bytes with gaps, in shuffled order, across many segments.
+  const int n = 100000;
+  std::vector<int> order(n);
+  for (int i = 0; i < n; ++i) order[i] = i;
+  std::shuffle(order.begin(), order.end(), std::mt19937(3));
+  std::string text;
+  for (int i : order) {
+    std::int32_t a = i * 16;
+    text += ":02000004" + HexStr(a >> 16, 4) + "00\r\n" + Rec(2, a & 0xFFFF, i);
+  }
+  EXPECT_EQ(Load(text), HexLoadResult::kLoaded);
+  ASSERT_EQ(SelCount, n);
+  for (int i = 0; i < n; i += 997) {
+    ASSERT_EQ(SelStart[i], i * 16);
+    ASSERT_EQ(SelEnd[i], i * 16 + 1);
+  }
+  EXPECT_EQ(SelStart[SelCount], -1);
+}
+
+}  // namespace
