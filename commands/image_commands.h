@@ -8,6 +8,10 @@
 
 namespace commands {
 
+// The program-folder rule of the file commands: a name without a drive (or a
+// root) becomes the program folder, "\" and the name; others stay as given.
+std::string InProgramFolder(const std::string& name);
+
 // Reads an Intel HEX file into the image (a name without a drive is taken in
 // the program folder). 0, or -1 when the file does not exist.
 int16_t DoLoad(const std::string& fileName);

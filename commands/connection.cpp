@@ -1,0 +1,162 @@
+// Connect, reconnect, the ASC1 switch, disconnect and quit: the order of the
+// link's steps, which failures end the sequence, the target state and the
+// clean-up afterwards.
+#include "commands/connection.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "commands/image_commands.h"
+#include "commands/initialise.h"
+#include "commands/reset_config.h"
+#include "link/frames.h"
+#include "link/launch.h"
+#include "link/serial_port.h"
+#include "link/transport.h"
+#include "memory/selections.h"
+#include "memory/text_helpers.h"
+#include "platform/files.h"
+#include "settings/globals.h"
+#include "settings/mem_units.h"
+#include "settings/preferences.h"
+#include "ui/host.h"
+#include "ui/sfr_window.h"
+#include "ui/terminal.h"
+
+namespace commands {
+namespace {
+
+void Line(const std::string& text) { ui::Text2Buffer(text + memory::CrLf()); }
+
+// The port is opened with the current settings when it is closed. False when
+// that fails (the link has shown its message box).
+bool EnsurePortOpen() { return link::PortOpen() || link::SetPortOpen(true); }
+
+// Flash drivers must be loaded again after the target was (re)started.
+void ForgetDrivers() {
+  for (int i = 0; i < settings::MemUnitCount; ++i) settings::MemUnits[i].DriverLoaded = 0;
+}
+
+// The loader or kernel file of the interface in use, with the folder rule.
+std::string LaunchFile(const std::string& rs232, const std::string& kline) {
+  return InProgramFolder(settings::KLine == 1 ? kline : rs232);
+}
+
+// Both launch files must be there before the board is asked to reset.
+bool LaunchFilesPresent() {
+  for (const std::string& name : {LaunchFile(settings::LoaderFile, settings::LoaderKLineFile),
+                                  LaunchFile(settings::MonitorFile, settings::MonitorKLineFile)}) {
+    if (!memory::FileExists(name, false)) {
+      Line("*ERROR: File " + name + " not found");
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+int16_t DoConnect() {
+  if (!EnsurePortOpen()) return -1;
+  ui::Hourglass hourglass;
+  if (!LaunchFilesPresent()) return -1;
+  link::ClearInput();
+
+  int16_t result = 0;
+  bool prepared = link::Loader_pre() == 0;
+  prepared = link::Tovirex_pre() == 0 && prepared;
+  ForgetDrivers();
+  if (!prepared) {
+    result = -1;
+  } else if (link::Initiate() != 0) {
+    result = -1;  // the reset prompt was cancelled: nothing was sent
+  } else {
+    (void)link::Loader_new();
+    (void)link::Tovirex_new();
+    if (link::PortFailed()) {
+      // The port failed under the launch (its box has been shown); the board
+      // was reset all the same.
+      settings::TargetState = 0;
+      ui::host().RefreshStatus();
+      return -1;
+    }
+    if (link::Receive_ID_TovirexACK() != 0) {
+      // The board was reset, so no monitor runs there any more.
+      result = -1;
+      settings::TargetState = 0;
+      ui::host().RefreshStatus();
+    } else {
+      Line("*TovirexQuarn successfully launched");
+      settings::TargetState = 1;  // the initialisation needs it
+      if (ReadResetConfig() == 0) ShowResetConfig();
+      (void)DoInitialize();
+      settings::TargetState = 1;
+      ui::host().RefreshMemory();
+      ui::RefreshSfr();
+      ui::host().RefreshStatus();
+    }
+  }
+  memory::ClearSelections();  // the kernel's ranges do not stay selected
+  return result;
+}
+
+int16_t DoReconnect() {
+  if (!EnsurePortOpen()) return -1;
+  ForgetDrivers();
+  const int16_t r = link::Cmd_reconnect();
+  if (link::PortFailed()) return -1;
+  if (r != 0) {
+    Line("*ERROR: Monitor not ready");
+    settings::TargetState = 0;
+    ui::host().RefreshStatus();
+    return -1;
+  }
+  Line("*Monitor ready");
+  settings::TargetState = 1;
+  ui::host().RefreshStatus();
+  return 0;
+}
+
+int16_t DoAsc02Asc1() {
+  if (!EnsurePortOpen()) return -1;
+  ui::Hourglass hourglass;
+  int16_t result = 0;
+  link::ClearInput();
+  ForgetDrivers();
+  if (link::Asc02Asc1_pre() != 0) {
+    if (link::PortFailed()) return -1;
+    result = -1;  // its own prompt and lines have told the user
+  } else if (link::Asc02Asc1_ASC1Connection() != 0) {
+    if (link::PortFailed()) return -1;
+    Line("*TovirexQuarn communicated with ASC1 failed");
+    result = -2;
+  } else {
+    Line("*TovirexQuarn communicated with ASC1 ");
+    ui::host().RefreshMemory();
+    ui::RefreshSfr();
+    ui::host().RefreshStatus();
+  }
+  memory::ClearSelections();
+  return result;
+}
+
+int16_t DoDisconnect() {
+  if (!link::PortOpen()) return 0;
+  link::SetPortOpen(false);
+  settings::TargetState = 0;
+  ui::host().RefreshStatus();
+  Line("*disconnect: tovirex disconnected - comm port available");
+  return 0;
+}
+
+void DoQuit() {
+  if (link::PortOpen()) link::SetPortOpen(false);
+  settings::SavePreferences(platform::ProgramFolder() + "\\default.ini");
+  ui::host().EndProgram(0);
+  // At once: no wait that is still running on the stack may go on.
+  std::fflush(nullptr);
+  std::_Exit(0);
+}
+
+}  // namespace commands

@@ -1,0 +1,190 @@
+// The register initialisation after a connect and the relocation of the
+// running monitor kernel.
+#include "commands/initialise.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "commands/image_commands.h"
+#include "link/frames.h"
+#include "link/serial_port.h"
+#include "link/transport.h"
+#include "memory/intel_hex.h"
+#include "memory/memory_image.h"
+#include "memory/selections.h"
+#include "memory/text_helpers.h"
+#include "settings/globals.h"
+#include "settings/sfr_table.h"
+#include "ui/host.h"
+#include "ui/sfr_window.h"
+#include "ui/terminal.h"
+
+namespace commands {
+namespace {
+
+void Line(const std::string& text) { ui::Text2Buffer(text + memory::CrLf()); }
+
+struct InitRegister {
+  const char* name;  // SFR name, or nullptr for a generic register
+  const std::int16_t* use;
+  const std::int32_t* value;
+  const std::int32_t* address;  // generic registers only
+  const char* line;
+};
+
+}  // namespace
+
+int16_t DoInitialize() {
+  ui::Hourglass hourglass;
+  if (settings::TargetState != 1) {
+    Line("*ERROR: Not Connected to Target");
+    return -100;
+  }
+  const settings::TTargetConfig& c = settings::TargetConfig;
+  // The order is the chip's: SYSCON1 before SYSCON0, the DPPs before the
+  // generic registers, whatever the order of the configuration fields.
+  const InitRegister regs[] = {
+      {"FOCON", &c.UseFOCON, &c.FOCON, nullptr, "FOCON"},
+      {"FCONCS0", &c.UseFCONCS0, &c.FCONCS0, nullptr, "FCONCS0"},
+      {"TCONCS0", &c.UseTCONCS0, &c.TCONCS0, nullptr, "TCONCS0"},
+      {"EBCMOD0", &c.UseEBCMOD0, &c.EBCMOD0, nullptr, "EBCMOD0"},
+      {"EBCMOD1", &c.UseEBCMOD1, &c.EBCMOD1, nullptr, "EBCMOD1"},
+      {"SYSCON1", &c.UseSYSCON1, &c.SYSCON1, nullptr, "SYSCON1"},
+      {"SYSCON0", &c.UseSYSCON0, &c.SYSCON0, nullptr, "SYSCON0"},
+      {"SYSCON3", &c.UseSYSCON3, &c.SYSCON3, nullptr, "SYSCON3"},
+      {"RSTCON", &c.UseRSTCON, &c.RSTCON, nullptr, "RSTCON"},
+      {"DPP0", &c.UseDPP0, &c.DPP0, nullptr, "DPP0"},
+      {"DPP1", &c.UseDPP1, &c.DPP1, nullptr, "DPP1"},
+      {"DPP2", &c.UseDPP2, &c.DPP2, nullptr, "DPP2"},
+      {"DPP3", &c.UseDPP3, &c.DPP3, nullptr, "DPP3"},
+      {nullptr, &c.UseGEN1, &c.GEN1Data, &c.GEN1Addr, "Generic Register 1"},
+      {nullptr, &c.UseGEN2, &c.GEN2Data, &c.GEN2Addr, "Generic Register 2"},
+  };
+  for (const InitRegister& r : regs) {
+    if (*r.use != 1) continue;
+    const std::int32_t a = r.name ? settings::GetSfrAddress(r.name) : *r.address;
+    if (a < 0) {
+      Line(std::string("*ERROR: Initialisation: ") + r.line + " not found in the SFR table");
+      continue;
+    }
+    const std::int32_t word = *r.value & 0xFFFF;  // only the low 16 bits are written
+    memory::SetMemByte(a, static_cast<std::uint8_t>(word & 0xFF));
+    memory::SetMemByte(a + 1, static_cast<std::uint8_t>(word >> 8));
+    memory::SetMemDefined(a, true);
+    memory::SetMemDefined(a + 1, true);
+    (void)link::Cmd_WriteWord(a, word);
+    Line(std::string("*Initialisation: Write to ") + r.line);
+  }
+  if (c.UseEINIT == 1) {
+    (void)link::Cmd_Einit();  // after the last register write
+    Line("*Initialisation: Call EINIT Command");
+  }
+  return 0;
+}
+
+int16_t DoMoveMonitor(int32_t newAddr) {
+  ui::Hourglass hourglass;
+  if (settings::TargetState != 1) {
+    Line("*ERROR: Not Connected to Target");
+    return -100;
+  }
+  const std::int32_t oldStart = settings::MonitorStart, oldEnd = settings::MonitorEnd;
+  const std::int64_t len = static_cast<std::int64_t>(oldEnd) - oldStart + 1;
+  const std::int64_t newEnd = static_cast<std::int64_t>(newAddr) + len - 1;
+  // Refused before anything changes: a copy that overlapped the running
+  // kernel would overwrite it while it is being copied, and one past FFFFFF
+  // has no place in the target.
+  if (len < 1 || oldStart < 0 || newAddr < 0 || newEnd >= memory::kMemSize) {
+    Line("*ERROR: Monitor area " + memory::HexStr(newAddr, 6) + " to " +
+         memory::HexStr(static_cast<std::int32_t>(std::min<std::int64_t>(newEnd, 0x7FFFFFFF)), 6) +
+         " lies outside the target memory");
+    return -1;
+  }
+  if (newAddr <= oldEnd && newEnd >= oldStart) {
+    Line("*ERROR: Monitor area " + memory::HexStr(newAddr, 6) + " to " +
+         memory::HexStr(static_cast<std::int32_t>(newEnd), 6) + " overlaps the running monitor");
+    return -1;
+  }
+  const std::string kernelFile = InProgramFolder(settings::KLine == 1 ? settings::MonitorKLineFile
+                                                                      : settings::MonitorFile);
+  if (!memory::FileExists(kernelFile, false)) {
+    Line("*ERROR: File " + kernelFile + " not found");
+    return -1;
+  }
+  // The relocation keeps the line from the copy to the new kernel's answer.
+  link::LinkHold hold;
+  if (!hold) {
+    Line("*ERROR: download not successful");
+    return -1;
+  }
+
+  // A fresh kernel image, moved from its link address to where the monitor
+  // runs now.
+  if (memory::LoadHexFile(kernelFile) == memory::HexLoadResult::kNotOpened) {
+    Line("*ERROR: File " + kernelFile + " not found");
+    return -1;
+  }
+  DoCut();
+  DoPaste(oldStart);
+
+  const auto n = static_cast<std::size_t>(len);
+  std::vector<std::uint8_t> code(n), oldFlags(n), newProtected(n);
+  for (std::size_t k = 0; k < n; ++k) {
+    const auto from = static_cast<std::int32_t>(oldStart + k), to = static_cast<std::int32_t>(newAddr + k);
+    code[k] = memory::GetMemByte(from);
+    oldFlags[k] = static_cast<std::uint8_t>((memory::IsMemDefined(from) ? memory::kDefined : 0) |
+                                            (memory::IsMemProtected(from) ? memory::kProtected : 0) |
+                                            (memory::IsMemValid(from) ? memory::kValid : 0));
+    newProtected[k] = memory::IsMemProtected(to);
+  }
+  for (std::size_t k = 0; k < n; ++k) {
+    const auto from = static_cast<std::int32_t>(oldStart + k), to = static_cast<std::int32_t>(newAddr + k);
+    memory::SetMemByte(to, code[k]);
+    memory::SetMemDefined(to, true);
+    memory::SetMemValid(to, true);
+    memory::SetMemProtected(to, true);
+    memory::SetMemDefined(from, false);
+    memory::SetMemValid(from, false);
+    memory::SetMemProtected(from, false);
+  }
+
+  const int16_t written = link::Cmd_Write(newAddr, static_cast<std::int32_t>(len));
+  if (written != 0 && written != -1 && written != -5) {
+    // The target did not confirm the copy: no jump into it. The old kernel
+    // keeps running where it was, with its marks.
+    for (std::size_t k = 0; k < n; ++k) {
+      const auto from = static_cast<std::int32_t>(oldStart + k), to = static_cast<std::int32_t>(newAddr + k);
+      memory::SetMemProtected(to, newProtected[k] != 0);
+      memory::SetMemDefined(from, (oldFlags[k] & memory::kDefined) != 0);
+      memory::SetMemValid(from, (oldFlags[k] & memory::kValid) != 0);
+      memory::SetMemProtected(from, (oldFlags[k] & memory::kProtected) != 0);
+    }
+    memory::ClearSelections();
+    Line("*ERROR: download not successful");
+    return -1;
+  }
+
+  std::int16_t answer = -1;
+  {
+    // Unsolicited receive stays off from the jump until the new kernel's
+    // announcement has been taken, so that the serial event cannot take it.
+    link::UnsolicitedOff quiet;
+    (void)link::Cmd_Jmp(newAddr);
+    link::SetReceiveThreshold(0);
+    answer = link::SSReceive();
+  }
+  settings::MonitorStart = newAddr;
+  settings::MonitorEnd = static_cast<std::int32_t>(newEnd);
+  memory::ClearSelections();
+  if (answer != settings::A_APPLICATION_STARTED) {
+    Line("*ERROR: Tovirex Acknowledge not Received");
+    return -1;
+  }
+  Line("*ToviRex successfully moved to " + memory::HexStr(newAddr, 6));
+  ui::host().RefreshMemory();
+  ui::RefreshSfr();
+  return 0;
+}
+
+}  // namespace commands
