@@ -1,6 +1,7 @@
-// Intel HEX reader: the whole file is read into one buffer and every record is
-// decoded where it stands, so a 40 MB file costs one allocation and one pass.
+// Intel HEX reader: the file is read in large blocks and every record is
+// decoded where it stands, without an allocation per record or per byte.
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -85,10 +86,23 @@ LineResult Loader::Feed(const Line& line) {
 }
 
 LineResult Loader::Data(const Line& line, int count, std::int64_t address) {
-  for (int k = 0; k < count; ++k) {
-    int v = 0;
-    if (!line.Field(10 + 2 * static_cast<std::size_t>(k), 2, v)) return LineResult::kBadDigit;
-    bytes_[k] = static_cast<std::uint8_t>(v);
+  if (line.len >= 9 + 2 * static_cast<std::size_t>(count)) {
+    // The usual, complete record: every digit pair is there. An invalid
+    // digit reads -1, which leaves "bad" negative.
+    const auto* q = reinterpret_cast<const unsigned char*>(line.p) + 9;
+    int bad = 0;
+    for (int k = 0; k < count; ++k, q += 2) {
+      const int hi = kDigits.v[q[0]], lo = kDigits.v[q[1]];
+      bad |= hi | lo;
+      bytes_[k] = static_cast<std::uint8_t>(hi * 16 + lo);
+    }
+    if (bad < 0) return LineResult::kBadDigit;
+  } else {
+    for (int k = 0; k < count; ++k) {
+      int v = 0;
+      if (!line.Field(10 + 2 * static_cast<std::size_t>(k), 2, v)) return LineResult::kBadDigit;
+      bytes_[k] = static_cast<std::uint8_t>(v);
+    }
   }
   // An empty record adds no range; bytes above the image are skipped, and a
   // record wholly above it leaves the open run as it was.
@@ -121,51 +135,94 @@ void Loader::Store(std::int32_t address, int count) {
   }
 }
 
-// The whole file in one buffer; false when it cannot be read.
-bool ReadWholeFile(const std::string& fileName, std::string& text) {
-  const std::string path = platform::ResolvePath(fileName);
-  if (!platform::IsRegularFile(path)) return false;
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (f == nullptr) return false;
-  bool ok = std::fseek(f, 0, SEEK_END) == 0;
-  long size = ok ? std::ftell(f) : -1;
-  ok = ok && size >= 0 && std::fseek(f, 0, SEEK_SET) == 0;
-  if (ok) {
-    text.resize(static_cast<std::size_t>(size));
-    ok = std::fread(text.data(), 1, text.size(), f) == text.size();
+// Reads the file in large blocks and hands out its lines in place; only a
+// line that runs over the end of a block is moved. CR LF, CR or LF ends a
+// line; a last line without a line end counts too, nothing after a final one.
+class LineReader {
+ public:
+  ~LineReader() {
+    if (f_ != nullptr) std::fclose(f_);
   }
-  std::fclose(f);
-  return ok;
+  // False when the file is missing, a folder, or cannot be opened.
+  bool Open(const std::string& fileName) {
+    const std::string path = platform::ResolvePath(fileName);
+    if (!platform::IsRegularFile(path)) return false;
+    f_ = std::fopen(path.c_str(), "rb");
+    buf_.resize(kBlock);
+    return f_ != nullptr;
+  }
+  // The line stays valid until the next call; false at the end of the file.
+  bool Next(Line& line);
+  bool failed() const { return failed_; }
+
+ private:
+  static constexpr std::size_t kBlock = 1 << 20;
+  void Fill();
+
+  std::FILE* f_ = nullptr;
+  std::vector<char> buf_;
+  std::size_t pos_ = 0, end_ = 0;
+  bool eof_ = false;
+  bool failed_ = false;
+};
+
+bool LineReader::Next(Line& line) {
+  for (;;) {
+    const char* b = buf_.data() + pos_;
+    const char* e = buf_.data() + end_;
+    const char* nl = static_cast<const char*>(std::memchr(b, '\n', static_cast<std::size_t>(e - b)));
+    const char* lim = nl != nullptr ? nl : e;
+    const char* cr = static_cast<const char*>(std::memchr(b, '\r', static_cast<std::size_t>(lim - b)));
+    // A CR at the very end of the block may be the first half of CR LF.
+    if (cr != nullptr && (cr + 1 < e || eof_)) {
+      line = {b, static_cast<std::size_t>(cr - b)};
+      pos_ = static_cast<std::size_t>(cr + 1 - buf_.data());
+      if (cr + 1 < e && cr[1] == '\n') ++pos_;
+      return true;
+    }
+    if (cr == nullptr && nl != nullptr) {
+      line = {b, static_cast<std::size_t>(nl - b)};
+      pos_ = static_cast<std::size_t>(nl + 1 - buf_.data());
+      return true;
+    }
+    if (eof_) {
+      if (pos_ == end_) return false;
+      line = {b, static_cast<std::size_t>(e - b)};
+      pos_ = end_;
+      return true;
+    }
+    Fill();
+  }
 }
 
-// The next line from pos: CR LF, CR or LF ends it; a last line without a line
-// end counts too, but nothing after a final line end does.
-bool NextLine(const std::string& text, std::size_t& pos, Line& line) {
-  if (pos >= text.size()) return false;
-  const std::size_t start = pos;
-  while (pos < text.size() && text[pos] != '\r' && text[pos] != '\n') ++pos;
-  line = {text.data() + start, pos - start};
-  if (pos < text.size()) {
-    if (text[pos] == '\r' && pos + 1 < text.size() && text[pos + 1] == '\n') ++pos;
-    ++pos;
+void LineReader::Fill() {
+  // Keep the unfinished line at the front; a line longer than a block grows
+  // the buffer instead.
+  std::memmove(buf_.data(), buf_.data() + pos_, end_ - pos_);
+  end_ -= pos_;
+  pos_ = 0;
+  if (end_ == buf_.size()) buf_.resize(buf_.size() * 2);
+  std::size_t got = std::fread(buf_.data() + end_, 1, buf_.size() - end_, f_);
+  end_ += got;
+  if (got == 0) {
+    eof_ = true;
+    failed_ = std::ferror(f_) != 0;
   }
-  return true;
 }
 
 }  // namespace
 
 HexLoadResult LoadHexFile(const std::string& fileName) {
   ClearSelections();
-  std::string text;
-  if (!ReadWholeFile(fileName, text)) {
+  LineReader reader;
+  if (!reader.Open(fileName)) {
     ui::Text2Buffer("*ERROR: File " + fileName + " not found" + CrLf());
     return HexLoadResult::kNotOpened;
   }
   Loader loader;
-  std::size_t pos = 0;
   long lineNo = 0;
   Line line{};
-  while (NextLine(text, pos, line)) {
+  while (reader.Next(line)) {
     ++lineNo;
     LineResult r = loader.Feed(line);
     if (r == LineResult::kOk) continue;
@@ -175,6 +232,13 @@ HexLoadResult LoadHexFile(const std::string& fileName) {
       ui::Text2Buffer("*ERROR: No ':' at beginning of line " + CrLf());
     else
       ui::Text2Buffer("*ERROR: Illegal character in line " + std::to_string(lineNo) + CrLf());
+    loader.Finish(false);
+    SortSelections();
+    return HexLoadResult::kStopped;
+  }
+  if (reader.failed()) {
+    // Cut off by a read error: the last line read may be incomplete.
+    ui::Text2Buffer("*ERROR: File " + fileName + " could not be read" + CrLf());
     loader.Finish(false);
     SortSelections();
     return HexLoadResult::kStopped;

@@ -2,6 +2,7 @@
 // goes to the file in big blocks, through a temporary file that replaces the
 // old one only when everything was written.
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -17,27 +18,41 @@ namespace memory {
 namespace {
 
 constexpr std::size_t kBufferSize = 1 << 20;
-constexpr char kHex[] = "0123456789ABCDEF";
+// Room for the longest pair of records (extended + 255 data bytes) and the end.
+constexpr std::size_t kRecordRoom = 600;
+
+// The two upper-case digits of every byte value.
+struct PairTable {
+  char d[256][2];
+  constexpr PairTable() : d() {
+    const char* hex = "0123456789ABCDEF";
+    for (int v = 0; v < 256; ++v) {
+      d[v][0] = hex[v >> 4];
+      d[v][1] = hex[v & 0xF];
+    }
+  }
+};
+constexpr PairTable kPairs;
 
 class HexWriter {
  public:
-  HexWriter(int recordType) : type_(recordType) { buf_.reserve(kBufferSize + 1024); }
+  explicit HexWriter(int recordType) : buf_(kBufferSize + kRecordRoom), type_(recordType) {}
 
   bool Open(const std::string& fileName) { return file_.Open(fileName); }
-  // A data record of the n bytes from a (they never leave a's segment's
-  // table, or run on as plain addresses for the block writer), preceded by an
-  // extended record when a lies in another 64 KB segment than the last one.
+  // A data record of the n bytes, for address a, preceded by an extended
+  // record when a lies in another 64 KB segment than the last one written.
   void Data(std::int32_t a, const std::uint8_t* bytes, int n);
   bool Close();
 
  private:
   void Byte(unsigned v) {
-    buf_.push_back(kHex[(v >> 4) & 0xF]);
-    buf_.push_back(kHex[v & 0xF]);
+    std::memcpy(buf_.data() + used_, kPairs.d[v & 0xFF], 2);
+    used_ += 2;
     sum_ += v;
   }
   void Begin(int n, unsigned offset, unsigned type) {
-    buf_.push_back(':');
+    if (used_ >= kBufferSize) Flush();
+    buf_[used_++] = ':';
     sum_ = 0;
     Byte(static_cast<unsigned>(n));
     Byte(offset >> 8);
@@ -46,18 +61,18 @@ class HexWriter {
   }
   void End() {
     Byte((0x100 - (sum_ & 0xFF)) & 0xFF);  // two's complement of the sum's low byte
-    buf_.push_back('\r');
-    buf_.push_back('\n');
-    if (buf_.size() >= kBufferSize) Flush();
+    buf_[used_++] = '\r';
+    buf_[used_++] = '\n';
   }
   void Extended(int segment);
   void Flush() {
-    file_.Write(buf_.data(), buf_.size());
-    buf_.clear();
+    file_.Write(buf_.data(), used_);
+    used_ = 0;
   }
 
   platform::AtomicFileWriter file_;
-  std::vector<char> buf_;
+  std::vector<char> buf_;  // one allocation per file, written out in large blocks
+  std::size_t used_ = 0;
   unsigned sum_ = 0;
   int type_;
   int lastSegment_ = -1;  // none written yet
@@ -84,7 +99,8 @@ void HexWriter::Data(std::int32_t a, const std::uint8_t* bytes, int n) {
 
 bool HexWriter::Close() {
   static const char kEnd[] = ":00000001FF\r\n";
-  buf_.insert(buf_.end(), kEnd, kEnd + sizeof kEnd - 1);
+  std::memcpy(buf_.data() + used_, kEnd, sizeof kEnd - 1);
+  used_ += sizeof kEnd - 1;
   Flush();
   return file_.Commit();
 }

@@ -101,6 +101,21 @@ TEST_F(HexFile, AnyLineEndIsALineEnd) {
   EXPECT_EQ(GetMemByte(5), 0xFF);
 }
 
+TEST_F(HexFile, LongLinesAndLineEndsAcrossReadBlocks) {
+  // The reader takes the file in blocks of 1 MB: a CR LF split by the block
+  // end is still one line end, and a line longer than a block stays whole
+  // (what follows a record's data is ignored, like the checksum).
+  const std::size_t block = 1 << 20;
+  std::string first = ":01000000AA";
+  first += std::string(block - 1 - first.size(), '0') + "\r\n";
+  std::string longLine = ":01000100BB" + std::string(3 * block, '0') + "\r\n";
+  EXPECT_EQ(Load(first + longLine + ":01000200CC00\r\n"), HexLoadResult::kLoaded);
+  EXPECT_TRUE(Terminal().empty());
+  EXPECT_EQ(List(), (Ranges{{0, 2}}));
+  EXPECT_EQ(GetMemByte(1), 0xBB);
+  EXPECT_EQ(GetMemByte(2), 0xCC);
+}
+
 TEST_F(HexFile, MalformedLinesEndTheLoad) {
   struct Case {
     const char* bad;
