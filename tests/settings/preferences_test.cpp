@@ -1,0 +1,399 @@
+// Preference file: the writer's exact form, round trips, and the reader's
+// treatment of odd and malformed lines.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "settings_fixture.h"
+
+using namespace settings;
+using settingstest::Crlf;
+using settingstest::TerminalText;
+
+namespace {
+
+class PreferencesTest : public settingstest::SettingsTest {
+ protected:
+  std::string Save() {
+    EXPECT_TRUE(SavePreferences(folder.path() + "/out.ini"));
+    return folder.Read("out.ini");
+  }
+  void Load(const std::string& lfText) { LoadPreferences(folder.Write("in.ini", Crlf(lfText))); }
+
+  // A controller type "TESTTYPE" whose SFR file lies in a mixed-case folder,
+  // reached through the upper-cased path of the type list.
+  void MakeControllerType() {
+    folder.Write("SfrDef/Test.sfr", Crlf("SFR 0xFF10 PSW;\nSFR 0xFE12 SP;\nESFR 0xF1C0 XADRS0;\n"));
+    folder.Write("mctypes.dat", Crlf("[TestType]\nREGDEF=SFRDEF\\test.sfr\nMEMDEF=MEMDEF\\test.mem\n"));
+    LoadCTypes(folder.path() + "\\mctypes.dat");
+    ASSERT_EQ(CTypeCount, 1);
+  }
+};
+
+TEST_F(PreferencesTest, DefaultsAreWrittenInTheFixedOrderAndForms) {
+  TerminalMode = 2;
+  const std::string p = folder.path();
+  const std::string expected = Crlf(
+      "[Tovirex]\n\nIDLENGTH= 1\nLOADER=MCProg\\LOAD.HEX\nTOVIREX=MCProg\\TOVIREX.HEX\n"
+      "LOADERKLINE=MCProg\\LOADK.HEX\nTOVIREXKLINE=MCProg\\TOVIREXK.HEX\n"
+      "TOVIREXSTARTADDRESS=E00024\nTOVIREXENDADDRESS=E002E7\n\n"
+      "[Communication]\n\nPORT=COM1\nBAUDRATE= 9600\nPARITY= 0\nDATA= 8\nSTOPBITS= 1\nTIMEOUT= 2000\n"
+      "KLINE= 0\nTMODE= 2\n\n"
+      "[Controller]\n\nMCTYPE=Ostrane\nCLK= 40000000\n\n\n"
+      "[Memory]\n\n\n"
+      "[Register]\n\n\n\n"
+      "[Commands]\n\n\n\n"
+      "[Files]\nSAVEFILE=C:\\test.hex\nSAVEFORMAT= 20\nSAVEFILETYPE= 0\nSAVERECORDSIZE= 32\n\n"
+      "LOADFILE=" + p + "\\\nLOADFILETYPE= 0\n\n"
+      "CONFIGLOADFILE=" + p + "\\\nCONFIGLOADFILETYPE= 0\nCONFIGSAVEFILE=" + p + "\\\nCONFIGSAVEFILETYPE= 0\n\n"
+      "SCRIPTFILE=" + p + "\\\nSCRIPTFILETYPE= 0\n\n"
+      "LASTSCRIPTFILE0=\nLASTSCRIPTFILE1=\nLASTSCRIPTFILE2=\nLASTSCRIPTFILE3=\n\n"
+      "USERSCRIPT0=\nUSERSCRIPT1=\nUSERSCRIPT2=\nUSERSCRIPT3=\n\n"
+      "[Messages]\n\nA_LOADER_STARTED=0x01\nA_APPLICATION_STARTED=0x03\n\n"
+      "C_WRITE_BLOCK=0x84\nC_READ_BLOCK=0x85\nC_WRITE_WORD=0x82\nC_EINIT=0x31\nC_TEST_COMM=0x93\n"
+      "C_SWRESET=0x32\nC_GO=0x41\nC_CALL=0x9F\nC_GETCHECKSUM=0x33\n\nA_ACK1=0xAA\nA_ACK2=0xEA\n\n\n"
+      "[Frontend]\n\nBLANK_CHAR=.\nCOLOR_BGMARKED=0xDDDDDD\nCOLOR_BGNORMAL=0xFFFFFF\nCOLOR_FGVALID=0x000000\n"
+      "COLOR_FGINVALID=0x0000FF\nCOLOR_FGMONITOR=0x007777\nLOGFILE=0\n\n\n");
+  EXPECT_EQ(Save(), expected);
+}
+
+// Every setting gets a value other than its default, so that a key the reader
+// missed shows up as a changed byte in the second save.
+void SetEverything() {
+  IdLength = 3;
+  LoaderFile = "MCProg\\My Loader\\LOAD 2.HEX";
+  MonitorFile = "D:\\kern\\mon.hex";
+  LoaderKLineFile = "k1.hex";
+  MonitorKLineFile = "k2.hex";
+  MonitorStartPref = 0x1234;
+  MonitorEndPref = 0xABCDEF;
+  ComPort = 3;
+  BaudRate = 115200;
+  Parity = 2;
+  DataBits = 7;
+  StopBits = 2;
+  Timeout = 150;
+  KLine = 1;
+  TerminalMode = 1;
+  TTargetConfig& c = TargetConfig;
+  c.MCType = "TestType";
+  c.Clk = 20000000;
+  c.UseEINIT = 1;
+  std::int16_t* uses[] = {&c.UseFOCON, &c.UseFCONCS0, &c.UseTCONCS0, &c.UseEBCMOD0, &c.UseEBCMOD1,
+                          &c.UseSYSCON0, &c.UseSYSCON1, &c.UseSYSCON3, &c.UseRSTCON, &c.UseGEN1,
+                          &c.UseGEN2, &c.UseDPP0, &c.UseDPP1, &c.UseDPP2, &c.UseDPP3};
+  for (auto* u : uses) *u = 1;
+  std::int32_t* values[] = {&c.FOCON, &c.FCONCS0, &c.TCONCS0, &c.EBCMOD0, &c.EBCMOD1, &c.SYSCON0,
+                            &c.SYSCON1, &c.SYSCON3, &c.RSTCON, &c.GEN1Data, &c.GEN1Addr, &c.GEN2Data,
+                            &c.GEN2Addr, &c.DPP0, &c.DPP1, &c.DPP2, &c.DPP3};
+  int n = 1;
+  for (auto* v : values) *v = 0x111 * n++;
+  c.FOCON = -1;  // an invalid value read earlier survives as such
+  SaveAsLocation = 1;
+  SaveAsStart = 0x10000;
+  SaveAsEnd = 0x1FFFF;
+  SaveAsFormat = 32;
+  SaveAsRecordSize = 16;
+  SaveAsPath = "C:\\my files";
+  SaveAsFile = "out put.hex";
+  SaveAsFileType = 1;
+  for (int slot = 0; slot < 3; ++slot) {
+    LoadPath[slot] = "E:\\load" + std::to_string(slot);
+    LoadFile[slot] = "f" + std::to_string(slot) + ".hex";
+    LoadFileType[slot] = static_cast<std::int16_t>(slot + 1);
+  }
+  SavePath[1] = "F:\\save dir";
+  SaveFile[1] = "cfg.ini";
+  SaveFileType[1] = 2;
+  for (int i = 0; i < 4; ++i) {
+    LastScripts[i] = "C:\\scripts\\run " + std::to_string(i) + ".scm";
+    UserScript[i] = "C:\\user\\u" + std::to_string(i) + ".scm";
+    UserScriptEnabled[i] = -1;
+  }
+  C_WRITE_BLOCK = 0x11; C_READ_BLOCK = 0x12; C_WRITE_WORD = 0x13; C_EINIT = 0x14; C_TEST_COMM = 0x15;
+  C_SWRESET = 0x16; C_GO = 0x17; C_CALL = 0x18; C_GETCHECKSUM = 0x19; A_ACK1 = 0x1A; A_ACK2 = 0x1B;
+  A_LOADER_STARTED = 0x1C; A_APPLICATION_STARTED = 0x1D;
+  BlankChar = "_";
+  ColorBgNormal = 0x010203; ColorBgMarked = 0x040506; ColorFgMonitor = 0x070809;
+  ColorFgValid = 0x0A0B0C; ColorFgInvalid = 0x0D0E0F;
+  LogEnabled = 1;
+
+  MemUnitCount = 2;
+  TMemUnit& u = MemUnits[0];
+  ResetMemUnit(u);
+  u.Name = "IFLASH";
+  u.UnitType = "FLASH";
+  u.Blank = 0xFF;
+  u.Burstsize = 0x80;
+  u.Activated = -1;
+  u.ActivateCount = 2;
+  u.ActivateRegister[0] = "SYSCON1";
+  u.ActivateMask[0] = 0x4;
+  u.ActivateRegister[1] = "F1C0";
+  u.ActivateMask[1] = 0x8000;
+  u.SectionCount = 2;
+  u.Section[0].RegionCount = 1;
+  u.Section[0].Region[0] = {0xC00000, 0x1000, 0, 0, "", 0, 0};
+  u.Section[1].RegionCount = 2;
+  u.Section[1].Region[0] = {0xC01000, 0x2000, -1, 0x10000, "XADRS0", 0x0F, -1};
+  u.Section[1].Region[1] = {0xC03000, 0x1000, -1, 0x20000, "FE12", 0x30, 0};
+  u.DriverPath = "MCPROG\\MY DRIVERS\\FLASH.HEX";
+  u.DriverBufferAddress = 0xF600;
+  u.FeatureCount = 3;
+  u.Feature[0] = "ERASE"; u.Feature[1] = "PROGRAM"; u.Feature[2] = "STATUS";
+  u.StatusWordCount = 2;
+  u.StatusWord[0].Bit[0] = {"BUSY", 1};
+  u.StatusWord[1].Bit[4] = {"ERRCODE", 3};
+  TMemUnit& v = MemUnits[1];
+  ResetMemUnit(v);
+  v.Name = "IRAM";
+  v.UnitType = "IRAM";
+}
+
+// Clears what the defaults do not reset, so that only the file brings it back.
+void ClobberKeptValues() {
+  TerminalMode = 0;
+  TargetConfig = TTargetConfig{};
+  for (auto& f : LoadFile) f.clear();
+  for (auto& f : SaveFile) f.clear();
+  MemUnits = {};
+  MemUnitCount = 0;
+}
+
+TEST_F(PreferencesTest, LoadingWhatWasSavedAndSavingAgainGivesTheSameBytes) {
+  MakeControllerType();
+  LoadSfrFile(CTypes[0].SfrFile);
+  SetEverything();
+  ui::AddSfr(FindSfr("XADRS0"));
+  ui::AddSfr(FindSfr("PSW"));
+  const std::string first = Save();
+  ASSERT_NE(first.find("DISPLAY=PSW\r\nDISPLAY=XADRS0\r\n"), std::string::npos);  // table order
+
+  ClobberKeptValues();
+  ui::ClearSfrLines();
+  SfrCount = 0;
+  host.calls.clear();
+  LoadPreferences(folder.path() + "/out.ini");
+  EXPECT_EQ(Save(), first);
+  EXPECT_TRUE(dialogs.asked.empty());
+  EXPECT_TRUE(TerminalText().empty());
+
+  // A few values checked by name as well, so that a fault shared by writer
+  // and reader cannot hide.
+  EXPECT_EQ(LoaderFile, "MCProg\\My Loader\\LOAD 2.HEX");
+  EXPECT_EQ(MonitorStart, 0x1234);
+  EXPECT_EQ(MonitorEnd, 0xABCDEF);
+  EXPECT_EQ(ComPort, 3);
+  EXPECT_EQ(TargetConfig.FOCON, -1);
+  EXPECT_EQ(TargetConfig.GEN2Addr, 0x111 * 13);
+  EXPECT_EQ(SaveAsDrive, "C");
+  EXPECT_EQ(SaveAsPath, "C:\\my files");
+  EXPECT_EQ(SaveAsFile, "out put.hex");
+  EXPECT_EQ(LoadDrive[2], "E");
+  EXPECT_EQ(UserScriptEnabled[3], -1);
+  EXPECT_EQ(C_CALL, 0x18);
+  EXPECT_EQ(MemUnitCount, 2);
+  EXPECT_EQ(MemUnits[0].DriverPath, "MCPROG\\MY DRIVERS\\FLASH.HEX");
+  EXPECT_EQ(MemUnits[0].Section[1].Region[0].Mapped, -1);
+  EXPECT_EQ(MemUnits[0].Section[1].Region[1].Mapped, 0);
+  EXPECT_EQ(MemUnits[0].StatusWord[1].Bit[4].Width, 3);
+  ASSERT_EQ(ui::SfrLines().size(), 2u);  // the file's order, which is the table's
+  EXPECT_EQ(ui::SfrLineName(ui::SfrLines()[0]), "PSW");
+
+  // The effects on the windows and the port.
+  EXPECT_EQ(host.Count("ShowRecentScriptEntry 3 1 C:\\scripts\\run 3.scm"), 1);
+  EXPECT_EQ(host.Count("ShowUserScriptButton 0 1 C:\\user\\u0.scm"), 1);
+  EXPECT_EQ(host.Count("RefillSfrPicker"), 1);
+  EXPECT_EQ(host.Count("ShowLinkSettings"), 1);
+  EXPECT_EQ(linkApplied, 1);
+}
+
+TEST_F(PreferencesTest, MissingFileKeepsDefaultsUnitsAndPort) {
+  MemUnitCount = 1;
+  BaudRate = 300;
+  LoadPreferences(folder.path() + "\\nothere.ini");
+  EXPECT_EQ(BaudRate, 9600);
+  EXPECT_EQ(MemUnitCount, 1);
+  EXPECT_EQ(linkApplied, 0);
+  EXPECT_EQ(TerminalText(), std::vector<std::string>{"*ERROR: File " + folder.path() + "\\nothere.ini not found"});
+}
+
+TEST_F(PreferencesTest, KeysBlanksCaseAndSections) {
+  Load("IDLENGTH= 7\n"  // before any header: ignored
+       "[tovirex] \n"
+       "  idlength =  5 \n"
+       "TOVIREXSTARTADDRESS=0xE00024\n"
+       "x LOADER=nope\n"
+       "[Communication]\n"
+       "baudrate=19200\n"
+       "PORT = COM12\n"
+       "TIMEOUT= 250.5\n"
+       "STOPBITS= 1.5\n"
+       "PARITY=abc\n"
+       "DATA= 99999\n"
+       "KLINE= -1\n"
+       "[Extra]\n"
+       "TMODE= 1\n"
+       "[Memory] units\n"
+       "NAME = iflash\n"
+       "TYPE = flash\n"
+       "[Files]\n"
+       "SAVEFILE=  C:\\a b\\c d.hex  \n"
+       "SAVESTARTADDR=0x100\n"
+       "LOADFILE=nobackslash\n"
+       "LASTSCRIPTFILE1=C:\\s.scm\n"
+       "LASTSCRIPTFILE2=\n"
+       "USERSCRIPT2=\n"
+       "[Messages]\n"
+       "C_GO=0x4\n"
+       "C_CALL=0xZZ\n"
+       "A_ACK1=0xAB7\n"
+       "[Frontend]\n"
+       "BLANK_CHAR= \n"
+       "LOGFILE=yes\n"
+       "COLOR_FGVALID=123456\n");
+  EXPECT_EQ(IdLength, 5);
+  EXPECT_EQ(MonitorStartPref, -1);  // the kernel range carries no prefix
+  EXPECT_EQ(MonitorStart, -1);
+  EXPECT_EQ(LoaderFile, "MCProg\\LOAD.HEX");
+  EXPECT_EQ(BaudRate, 19200);
+  EXPECT_EQ(ComPort, 12);
+  EXPECT_EQ(Timeout, 250);  // halves go to the even neighbour
+  EXPECT_EQ(StopBits, 2);
+  EXPECT_EQ(Parity, 0);     // no number
+  EXPECT_EQ(DataBits, 8);   // out of range: the line is skipped
+  EXPECT_EQ(KLine, -1);
+  EXPECT_EQ(TerminalMode, 1);  // [Extra] kept [Communication]
+  ASSERT_EQ(MemUnitCount, 1);
+  EXPECT_EQ(MemUnits[0].Name, "IFLASH");
+  EXPECT_EQ(MemUnits[0].UnitType, "FLASH");
+  EXPECT_EQ(SaveAsDrive, "C");
+  EXPECT_EQ(SaveAsPath, "C:\\a b");
+  EXPECT_EQ(SaveAsFile, "c d.hex");
+  EXPECT_EQ(SaveAsLocation, 1);
+  EXPECT_EQ(SaveAsStart, 0x100);
+  EXPECT_EQ(SaveAsEnd, 0xFFFF);
+  EXPECT_EQ(LoadPath[0], folder.path());  // a path without "\" is skipped
+  EXPECT_EQ(LastScripts[1], "C:\\s.scm");
+  EXPECT_EQ(host.calls, (std::vector<std::string>{"ShowRecentScriptEntry 1 1 C:\\s.scm", "ShowLinkSettings"}));
+  EXPECT_EQ(C_GO, 0x04);
+  EXPECT_EQ(C_CALL, 0x9F);  // not a byte: skipped
+  EXPECT_EQ(A_ACK1, 0xAB);  // the two characters after "0x"
+  EXPECT_EQ(BlankChar, "");
+  EXPECT_EQ(LogEnabled, 0);
+  EXPECT_EQ(ColorFgValid, 0);  // the key is "COLOR_FGVALID=0x"
+  EXPECT_EQ(linkApplied, 1);
+}
+
+TEST_F(PreferencesTest, DefaultsComeFirstAndKeepOnlyTheListedValues) {
+  MakeControllerType();
+  LoadSfrFile(CTypes[0].SfrFile);
+  ui::AddSfr(FindSfr("PSW"));
+  TargetConfig.UseSYSCON0 = 1;
+  TargetConfig.SYSCON0 = 0x1234;
+  TerminalMode = 1;
+  MonitorStart = 0x50000;  // a relocated kernel
+  LastScripts[0] = "old.scm";
+  MemUnitCount = 3;
+  host.calls.clear();
+  Load("[Tovirex]\n");
+  EXPECT_EQ(TargetConfig.UseSYSCON0, 0);
+  EXPECT_EQ(TargetConfig.SYSCON0, 0x1234);
+  EXPECT_EQ(TerminalMode, 1);
+  EXPECT_EQ(MonitorStart, 0xE00024);
+  EXPECT_EQ(LastScripts[0], "");
+  EXPECT_EQ(MemUnitCount, 0);
+  EXPECT_TRUE(ui::SfrLines().empty());
+  EXPECT_EQ(SfrTable[FindSfr("PSW")].Shown, 0);
+  EXPECT_EQ(host.Count("ShowRecentScriptEntry"), 0);  // the menu keeps its entries
+}
+
+TEST_F(PreferencesTest, ControllerTypeLoadsItsSfrsOrAsks) {
+  MakeControllerType();
+  Load("[Controller]\nMCTYPE=testtype\n[Frontend]\nDISPLAY=sp\nDISPLAY=NOSUCH\nDISPLAY=SP\n");
+  EXPECT_EQ(SfrCount, 5);  // with ZEROS and ONES
+  ASSERT_EQ(ui::SfrLines().size(), 1u);
+  EXPECT_EQ(ui::SfrLineName(ui::SfrLines()[0]), "SP");
+  EXPECT_TRUE(dialogs.asked.empty());
+
+  Load("[Controller]\nMCTYPE=Gone\n");
+  EXPECT_EQ(TargetConfig.MCType, "Gone");
+  EXPECT_EQ(SfrCount, 5);  // the table stays
+  EXPECT_EQ(dialogs.Texts(), std::vector<std::string>{
+                                 "The Controller Type in the preference file is not (no longer) supported. Please "
+                                 "select a different one in the target-configuration dialog "});
+}
+
+TEST_F(PreferencesTest, RegisterAndCommandKeys) {
+  Load("[Register]\nFOCON=0x12\nDPP3 = 0x  3\nSYSCON1=0xG\nGENERIC1=0x1234,0x00F000\nGENERIC2=0x55\n"
+       "RSTCON=1234\n[Commands]\nEINIT\n");
+  const TTargetConfig& c = TargetConfig;
+  EXPECT_EQ(c.UseFOCON, 1);
+  EXPECT_EQ(c.FOCON, 0x12);
+  EXPECT_EQ(c.UseDPP3, 1);
+  EXPECT_EQ(c.DPP3, 3);
+  EXPECT_EQ(c.UseSYSCON1, 1);
+  EXPECT_EQ(c.SYSCON1, -1);
+  EXPECT_EQ(c.UseGEN1, 1);
+  EXPECT_EQ(c.GEN1Data, 0x1234);
+  EXPECT_EQ(c.GEN1Addr, 0xF000);
+  EXPECT_EQ(c.UseGEN2, 0);  // no ","
+  EXPECT_EQ(c.UseRSTCON, 0);  // no "0x"
+  EXPECT_EQ(c.UseEINIT, 1);
+}
+
+TEST_F(PreferencesTest, MemoryKeysAtTheirPlaceAndWithinLimits) {
+  std::string text =
+      "[Memory]\n"
+      "TYPE=BEFORE\n"  // before the first NAME
+      "NAME=U0\n"
+      "DRIVER.PATH=C:\\NAME\\TYPE\\BLANK.HEX\n"
+      "STATUS(2).BIT(4)=BUSY\n"
+      "STATUS(3).BIT(5)=ERR, 3\n"
+      "STATUS(21).BIT(0)=OUT\n"
+      "STATUS(0).BIT(16)=OUT\n"
+      "STARTADDRESS(1)=0X100\n"
+      "SECTION(21).LENGTH(0)=0X10\n"
+      "SECTION(0).LENGTH(5)=0X10\n"
+      "ACTIVATEMASK(6)=0X1\n"
+      "ACTIVATEREGISTER(2)=SYSCON3\n"
+      "BLANK=0X1FF\n"
+      "BURSTSIZE=0X0\n"
+      "DRIVER.FEATURES=ERASE, PROGRAM,\n";
+  for (int i = 1; i <= 33; ++i) text += "NAME=U" + std::to_string(i) + "\nTYPE=T" + std::to_string(i) + "\n";
+  Load(text);
+  ASSERT_EQ(MemUnitCount, 33);
+  const TMemUnit& u = MemUnits[0];
+  EXPECT_NE(u.UnitType, "BEFORE");
+  EXPECT_EQ(u.DriverPath, "C:\\NAME\\TYPE\\BLANK.HEX");
+  EXPECT_EQ(u.StatusWordCount, 4);
+  EXPECT_EQ(u.StatusWord[2].Bit[4].Name, "BUSY");
+  EXPECT_EQ(u.StatusWord[2].Bit[4].Width, 1);
+  EXPECT_EQ(u.StatusWord[3].Bit[5].Width, 3);
+  EXPECT_EQ(u.SectionCount, 1);
+  EXPECT_EQ(u.Section[0].RegionCount, 2);
+  EXPECT_EQ(u.Section[0].Region[1].StartAddress, 0x100);
+  EXPECT_EQ(u.ActivateCount, 3);
+  EXPECT_EQ(u.ActivateRegister[2], "SYSCON3");
+  EXPECT_EQ(u.Blank, 0);
+  EXPECT_EQ(u.Burstsize, 1);
+  ASSERT_EQ(u.FeatureCount, 3);
+  EXPECT_EQ(u.Feature[1], "PROGRAM");
+  EXPECT_EQ(u.Feature[2], "");
+  EXPECT_EQ(MemUnits[32].Name, "U32");
+  EXPECT_EQ(MemUnits[32].UnitType, "T32");  // the 34th unit's TYPE went nowhere
+}
+
+TEST_F(PreferencesTest, FailedSaveIsReportedAndKeepsTheOldFile) {
+  EXPECT_FALSE(SavePreferences(folder.path() + "/no/such/folder/x.ini"));
+  ASSERT_EQ(dialogs.asked.size(), 1u);
+  EXPECT_NE(dialogs.asked[0].text.find("x.ini"), std::string::npos);
+
+  if (geteuid() == 0) GTEST_SKIP() << "folder permissions do not bind root";
+  folder.Write("ro/default.ini", "old");
+  ASSERT_EQ(chmod((folder.path() + "/ro").c_str(), 0555), 0);
+  EXPECT_FALSE(SavePreferences(folder.path() + "/ro/default.ini"));
+  chmod((folder.path() + "/ro").c_str(), 0755);
+  EXPECT_EQ(folder.Read("ro/default.ini"), "old");
+}
+
+}  // namespace
