@@ -88,7 +88,8 @@ class SerialPort {
   // The serial event. It runs on a pass of the loop, never inside a call of
   // this class.
   void SetOnComm(std::function<void()> fn);
-  // Raises one serial event of kind Receive on the next pass of the loop.
+  // Raises one serial event of kind Receive on the next pass of the loop, when
+  // bytes are waiting then and the receive threshold is 1.
   void PostCommEvent();
 
   // The last error text of the device.

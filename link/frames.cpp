@@ -1,0 +1,220 @@
+// The monitor command frames. Each frame runs to its end after a failed test
+// (the target goes on with its part of the frame too), so the result is the
+// code of the last failed test in frame order.
+#include "link/frames.h"
+
+#include <vector>
+
+#include "link/frame_bytes.h"
+#include "link/serial_port.h"
+#include "link/transport.h"
+#include "memory/memory_image.h"
+#include "platform/dialogs.h"
+#include "platform/event_loop.h"
+#include "settings/globals.h"
+#include "settings/sfr_table.h"
+
+namespace link {
+namespace {
+
+template <std::size_t N>
+void SendEach(const std::array<std::uint8_t, N>& bytes) {
+  for (std::uint8_t b : bytes) SSSend(b);
+}
+
+bool Got(std::uint8_t expected) { return SSReceive() == expected; }
+
+// Command code, first acknowledge, no parameters, closing acknowledge.
+std::int16_t PlainFrame(std::uint8_t code) {
+  LinkHold hold;
+  if (!hold) return -1;
+  UnsolicitedOff quiet;
+  std::int16_t result = 0;
+  SSSend(code);
+  if (!Got(settings::A_ACK1)) result = -1;
+  if (!Got(settings::A_ACK2)) result = -2;
+  return result;
+}
+
+void SetValid(std::int32_t addr, std::int32_t count, bool state) {
+  for (std::int32_t i = 0; i < count; ++i) memory::SetMemValid(addr + i, state);
+}
+
+// The image's word at addr, low byte first.
+std::int32_t ImageWord(std::int32_t addr) {
+  return WordOf(memory::GetMemByte(addr), memory::GetMemByte(addr + 1));
+}
+
+// The checksum exchange that ends a block frame: -5, -3 or -4 for its failed
+// tests (the block's Valid marks cleared for the last two), else result.
+std::int16_t ChecksumExchange(std::int16_t result, std::int32_t addr, std::int32_t count, std::uint8_t checksum) {
+  SSSend(settings::C_GETCHECKSUM);
+  if (!Got(settings::A_ACK1)) result = -5;
+  if (SSReceive() != checksum) {
+    SetValid(addr, count, false);
+    result = -3;
+  }
+  if (!Got(settings::A_ACK2)) {
+    SetValid(addr, count, false);
+    result = -4;
+  }
+  return result;
+}
+
+// Reads the word of the register named sfr (SP or CP) from the target: its
+// address, or -1 when the SFR table does not hold it.
+std::int32_t RegisterAddress(const char* sfr) { return settings::GetSfrAddress(sfr); }
+
+std::int32_t StackWord(bool pop, std::int32_t offset) {
+  const std::int32_t spAddr = RegisterAddress("SP");
+  if (spAddr < 0) return -1;
+  LinkHold hold;  // the reads and the write back are one piece
+  if (!hold) return -1;
+  (void)Cmd_Read(spAddr, 2);
+  const std::int32_t sp = ImageWord(spAddr);
+  (void)Cmd_Read(sp + offset, 2);
+  const std::int32_t value = ImageWord(sp + offset);
+  if (pop) (void)Cmd_WriteWord(spAddr, sp + 2);
+  return value;
+}
+
+}  // namespace
+
+std::int16_t Cmd_Einit() { return PlainFrame(settings::C_EINIT); }
+std::int16_t Cmd_reconnect() { return PlainFrame(settings::C_TEST_COMM); }
+std::int16_t Cmd_Swreset() { return PlainFrame(settings::C_SWRESET); }
+
+std::int16_t Cmd_Jmp(std::int32_t addr) {
+  LinkHold hold;
+  if (!hold) return -1;
+  UnsolicitedOff quiet;
+  std::int16_t result = 0;
+  SSSend(settings::C_GO);
+  if (!Got(settings::A_ACK1)) result = -1;
+  SendEach(AddressBytes(addr));
+  if (!Got(settings::A_ACK2)) result = -2;
+  return result;
+}
+
+std::int16_t Cmd_WriteWord(std::int32_t addr, std::int32_t value) {
+  LinkHold hold;
+  if (!hold) return -1;
+  UnsolicitedOff quiet;
+  std::int16_t result = 0;
+  SSSend(settings::C_WRITE_WORD);
+  if (!Got(settings::A_ACK1)) result = -1;
+  SendEach(AddressBytes(addr));
+  SendEach(WordBytes(value));
+  if (!Got(settings::A_ACK2)) result = -2;
+  return result;
+}
+
+std::int16_t Cmd_Call(std::int32_t& addr, std::int32_t& r8, std::int32_t& r9, std::int32_t& r10, std::int32_t& r11,
+                      std::int32_t& r12, std::int32_t& r13, std::int32_t& r14, std::int32_t& r15) {
+  LinkHold hold;
+  if (!hold) return -1;
+  UnsolicitedOff quiet;
+  std::int32_t* regs[] = {&r8, &r9, &r10, &r11, &r12, &r13, &r14, &r15};
+  std::int16_t result = 0;
+  SSSend(settings::C_CALL);
+  if (!Got(settings::A_ACK1)) result = -1;
+  SendEach(AddressBytes(addr));
+  for (std::int32_t* r : regs) SendEach(WordBytes(*r));
+
+  // The routine may run for up to ten time-outs before it answers.
+  std::int16_t first = -1;
+  for (int attempt = 0; attempt < 10 && first < 0; ++attempt) {
+    first = SSReceive();
+    if (PortFailed()) break;
+  }
+  if (first < 0) return -2;
+
+  std::uint8_t reply[16];
+  reply[0] = static_cast<std::uint8_t>(first);
+  for (int i = 1; i < 16; ++i) {
+    std::int16_t b = SSReceive();
+    if (b < 0) {
+      platform::NestedLoop box;
+      platform::MessageBox("Uje, ein Byte wurde nicht empfangen");
+      b = 0;
+    }
+    reply[i] = static_cast<std::uint8_t>(b);
+  }
+  if (!Got(settings::A_ACK2)) return -1;  // the registers keep the values sent
+  for (int i = 0; i < 8; ++i) *regs[i] = WordOf(reply[2 * i], reply[2 * i + 1]);
+  return result;
+}
+
+std::int16_t Cmd_Write(std::int32_t addr, std::int32_t count) {
+  if (!BlockInRange(addr, count)) return -1;
+  LinkHold hold;
+  if (!hold) return -1;
+  UnsolicitedOff quiet;
+  std::int16_t result = 0;
+  SSSend(settings::C_WRITE_BLOCK);
+  if (!Got(settings::A_ACK1)) result = -1;
+  SendEach(AddressBytes(addr));
+  SendEach(WordBytes(count));
+
+  std::vector<std::uint8_t> data(static_cast<std::size_t>(count));
+  for (std::int32_t i = 0; i < count; ++i) {
+    data[static_cast<std::size_t>(i)] = memory::GetMemByte(addr + i);
+    memory::SetMemValid(addr + i, true);
+  }
+  const std::uint8_t checksum = BlockChecksum(data);
+  SSSendN(data, count);  // on K-Line data takes the echo; the checksum is kept apart
+
+  if (!Got(settings::A_ACK2)) {
+    SetValid(addr, count, false);
+    result = -2;
+  }
+  return ChecksumExchange(result, addr, count, checksum);
+}
+
+std::int16_t Cmd_Read(std::int32_t addr, std::int32_t count) {
+  if (!BlockInRange(addr, count)) return -1;
+  LinkHold hold;
+  if (!hold) return -1;
+  UnsolicitedOff quiet;
+  std::int16_t result = 0;
+  SSSend(settings::C_READ_BLOCK);
+  if (!Got(settings::A_ACK1)) result = -1;
+  SendEach(AddressBytes(addr));
+  SendEach(WordBytes(count));
+
+  std::vector<std::uint8_t> data;
+  std::int16_t status = -1;
+  SSReceiveN(data, count, status);
+  std::uint8_t checksum = 0;
+  if (status != 0) {
+    result = -3;  // nothing stored; what did come is taken by the receives below
+  } else {
+    for (std::int32_t i = 0; i < count; ++i) {
+      memory::SetMemByte(addr + i, data[static_cast<std::size_t>(i)]);
+      memory::SetMemDefined(addr + i, true);
+      memory::SetMemValid(addr + i, true);
+    }
+    checksum = BlockChecksum(data);
+  }
+  if (!Got(settings::A_ACK2)) {
+    SetValid(addr, count, false);
+    result = -2;
+  }
+  return ChecksumExchange(result, addr, count, checksum);
+}
+
+std::int32_t cmd_readgpr(std::int16_t n) {
+  const std::int32_t cpAddr = RegisterAddress("CP");
+  if (cpAddr < 0) return -1;
+  LinkHold hold;
+  if (!hold) return -1;
+  (void)Cmd_Read(cpAddr, 2);
+  const std::int32_t at = ImageWord(cpAddr) + 2 * n;
+  (void)Cmd_Read(at, 2);
+  return ImageWord(at);
+}
+
+std::int32_t cmd_pop(bool pop) { return StackWord(pop, 0); }
+std::int32_t cmd_pop2nd(bool pop) { return StackWord(pop, 2); }
+
+}  // namespace link

@@ -1,0 +1,187 @@
+// Byte transport: the four primitives, the waits that yield to the message
+// loop with the receive time-out, the K-Line echo removal, and the hold that
+// keeps two exchanges from sharing the line.
+#include "link/transport.h"
+
+#include "link/serial_port.h"
+#include "platform/dialogs.h"
+#include "platform/event_loop.h"
+#include "platform/timer.h"
+#include "settings/globals.h"
+
+namespace link {
+
+std::int16_t WaitFlag = 0;
+
+namespace {
+
+int holdCount = 0;
+int holdDepth = -1;
+bool failed = false;
+bool eventDeferred = false;
+
+platform::Timer& XSITimer() {
+  static platform::Timer* timer = [] {
+    auto* t = new platform::Timer();  // as long-lived as the port
+    t->SetOnTick(XSITimer_Timer);
+    return t;
+  }();
+  return *timer;
+}
+
+void StartTimer() {
+  platform::Timer& t = XSITimer();
+  t.SetEnabled(false);
+  t.SetInterval(settings::Timeout);
+  t.SetEnabled(true);
+}
+
+void StopTimer() { XSITimer().SetEnabled(false); }
+
+// A new primitive outside any exchange starts with a clean slate; inside one,
+// the first failure ends the rest of it.
+bool ExchangeEnded() {
+  if (holdCount == 0) failed = false;
+  return failed;
+}
+
+void ReportPortError() {
+  if (failed) return;
+  failed = true;
+  platform::NestedLoop box;  // handlers that run under the box are not the holder
+  platform::MessageBox(kPortErrorText);
+}
+
+// How long the output may take to leave: Timeout plus the bytes' time on the
+// line.
+int DrainLimitMs(std::size_t count) {
+  const int bits = 1 + settings::DataBits + (settings::Parity == 0 ? 0 : 1) + settings::StopBits;
+  const long long baud = settings::BaudRate > 0 ? settings::BaudRate : 9600;
+  const long long lineMs = static_cast<long long>(count) * bits * 1000 / baud + 1;
+  const long long total = (settings::Timeout > 0 ? settings::Timeout : 0) + lineMs;
+  return total > 0x7FFFFFFF ? 0x7FFFFFFF : static_cast<int>(total);
+}
+
+bool WriteAndDrain(const std::uint8_t* data, std::size_t count) {
+  platform::SerialPort& port = XSerialInterface();
+  if (!port.Output(data, count) || !port.Drain(DrainLimitMs(count))) {
+    ReportPortError();
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void XSITimer_Timer() { WaitFlag = 1; }
+
+void CommonWait(const std::function<bool()>& done) {
+  WaitFlag = 0;
+  StartTimer();
+  while (!done() && WaitFlag == 0) platform::DoEvents();
+  StopTimer();
+}
+
+void ProgressWait(std::int32_t count) {
+  platform::SerialPort& port = XSerialInterface();
+  int before = port.InBufferCount();
+  while (before < count && WaitFlag == 0) {
+    platform::DoEvents();
+    const int now = port.InBufferCount();
+    if (now > before) StartTimer();  // a time of silence, not of the whole block
+    before = now;
+  }
+  StopTimer();
+}
+
+void SSSend(std::uint8_t b) {
+  if (ExchangeEnded()) return;
+  if (!WriteAndDrain(&b, 1)) return;
+  if (settings::KLine == 1) {
+    platform::SerialPort& port = XSerialInterface();
+    port.SetInputLen(1);
+    CommonWait([&port] { return port.InBufferCount() >= 1; });
+    (void)port.Input();  // the echo; a missing one is not reported
+  }
+}
+
+void SSSendN(std::vector<std::uint8_t>& data, std::int32_t count) {
+  if (ExchangeEnded()) return;
+  if (count < 0) count = 0;
+  if (count > static_cast<std::int32_t>(data.size())) count = static_cast<std::int32_t>(data.size());
+  platform::SerialPort& port = XSerialInterface();
+  if (settings::KLine != 1) {
+    (void)WriteAndDrain(data.data(), static_cast<std::size_t>(count));
+    return;
+  }
+  port.SetInputLen(count);
+  WaitFlag = 0;
+  StartTimer();
+  if (!port.Output(data.data(), static_cast<std::size_t>(count))) {
+    StopTimer();
+    ReportPortError();
+    return;
+  }
+  ProgressWait(count);
+  data = port.Input();  // the echo takes the place of what was sent
+  port.SetInputLen(1);
+}
+
+std::int16_t SSReceive() {
+  if (ExchangeEnded()) return -1;
+  platform::SerialPort& port = XSerialInterface();
+  port.SetInputLen(1);
+  CommonWait([&port] { return port.InBufferCount() >= 1; });
+  if (port.InBufferCount() < 1) return -1;
+  const std::vector<std::uint8_t> b = port.Input();
+  return b.empty() ? std::int16_t{-1} : static_cast<std::int16_t>(b[0]);
+}
+
+void SSReceiveN(std::vector<std::uint8_t>& data, std::int32_t count, std::int16_t& status) {
+  status = -1;
+  if (ExchangeEnded()) return;
+  platform::SerialPort& port = XSerialInterface();
+  WaitFlag = 0;
+  StartTimer();
+  port.SetInputLen(count);
+  ProgressWait(count);
+  if (count >= 0 && port.InBufferCount() >= count) {
+    data = port.Input();
+    status = static_cast<std::int32_t>(data.size()) == count ? 0 : -1;
+  }
+  port.SetInputLen(1);
+}
+
+bool PortFailed() { return failed; }
+
+LinkHold::LinkHold() {
+  const int depth = platform::LoopDepth();
+  if (holdCount > 0 && depth != holdDepth) return;  // another call chain has the line
+  if (holdCount == 0) {
+    holdDepth = depth;
+    failed = false;
+  }
+  ++holdCount;
+  held_ = true;
+}
+
+LinkHold::~LinkHold() {
+  if (!held_) return;
+  if (--holdCount > 0) return;
+  holdDepth = -1;
+  if (eventDeferred) {
+    eventDeferred = false;
+    XSerialInterface().PostCommEvent();
+  }
+}
+
+bool LinkHeld() { return holdCount > 0; }
+
+void DeferSerialEvent() {
+  if (holdCount == 0)
+    XSerialInterface().PostCommEvent();
+  else
+    eventDeferred = true;
+}
+
+}  // namespace link
