@@ -272,11 +272,13 @@ void Board::Engine::Count(int Counters::*field, int by) {
   Notify();
 }
 
-void Board::Engine::ReadMaster(Clock::time_point now) {
+bool Board::Engine::ReadMaster(Clock::time_point now) {
   uint8_t buf[4096];
+  bool got = false;
   for (;;) {
     ssize_t n = ::read(master_, buf, sizeof buf);
-    if (n <= 0) return;
+    if (n <= 0) return got;
+    got = true;
     const auto byteTime = ByteTime();
     for (ssize_t i = 0; i < n; ++i) {
       // A byte reaches the board when its time on the line has passed.
@@ -309,7 +311,7 @@ void Board::Engine::Pump(Deadline until) {
   for (;;) {
     HandleRequests();
     const auto now = Clock::now();
-    ReadMaster(now);
+    if (ReadMaster(now)) return;  // the caller looks at what came
     int timeoutMs = -1;
     if (until) {
       if (now >= *until) return;
@@ -335,9 +337,15 @@ int Board::Engine::Get(Deadline deadline) {
     RefreshConfig();
     if (!rxq_.empty()) {
       const RxByte next = rxq_.front();
+      // A byte that reaches the board after the deadline does not count for
+      // it, also when the board's thread woke late and found both.
+      if (deadline && next.due > *deadline) {
+        if (Clock::now() >= *deadline) return -1;
+        Pump(*deadline);
+        continue;
+      }
       if (Clock::now() < next.due) {
-        Pump(deadline && *deadline < next.due ? *deadline : next.due);
-        if (deadline && Clock::now() >= *deadline && Clock::now() < next.due) return -1;
+        Pump(next.due);
         continue;
       }
       rxq_.pop_front();

@@ -62,7 +62,7 @@ class Board::Engine {
 
   // Line layer (engine.cpp).
   void Pump(Deadline until);
-  void ReadMaster(Clock::time_point now);
+  bool ReadMaster(Clock::time_point now);
   void HandleRequests();
   int Get(Deadline deadline);
   uint8_t GetParam();
