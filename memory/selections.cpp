@@ -78,8 +78,14 @@ void InsertSorted(std::int32_t s, std::int32_t e) {
     at -= 1;  // grows the range before it
     en[at] = std::max(en[at], e);
   } else {
-    st.insert(st.begin() + at, s);
-    en.insert(en.begin() + at, e);
+    // Shift only the ranges in use: the tables may hold stale entries far
+    // above the count from a longer list before the last clear.
+    EnsureSize(SelStart, n + 2);
+    EnsureSize(SelEnd, n + 2);
+    std::move_backward(st.begin() + at, st.begin() + n, st.begin() + n + 1);
+    std::move_backward(en.begin() + at, en.begin() + n, en.begin() + n + 1);
+    st[at] = s;
+    en[at] = e;
     SelCount = n + 1;
   }
   // Swallow the following ranges that the grown range now reaches.
@@ -89,8 +95,8 @@ void InsertSorted(std::int32_t s, std::int32_t e) {
     ++next;
   }
   if (next > at + 1) {
-    st.erase(st.begin() + at + 1, st.begin() + next);
-    en.erase(en.begin() + at + 1, en.begin() + next);
+    std::move(st.begin() + next, st.begin() + Count(), st.begin() + at + 1);
+    std::move(en.begin() + next, en.begin() + Count(), en.begin() + at + 1);
     SelCount -= next - (at + 1);
   }
 }
