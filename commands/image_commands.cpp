@@ -95,10 +95,8 @@ int16_t DoLoad(const std::string& fileName) {
 int16_t DoSave(const std::string& fileName, int16_t recordSize, uint8_t recordType) {
   ui::Hourglass hourglass;
   const std::string full = InProgramFolder(fileName);
-  if (!memory::SaveHexSelection(full, recordSize, recordType)) {
-    Line("*ERROR: file " + full + " could not be written");
-    return -1;
-  }
+  // A refused or failed write has told the user in its own "*ERROR: " line.
+  if (!memory::SaveHexSelection(full, recordSize, recordType)) return -1;
   Line("*SaveAs: selection written to file");
   return 0;
 }
@@ -229,9 +227,9 @@ int16_t DoAddcChecksum(int16_t width, int16_t addFinalCarry) {
     carry = t / modulus;
     sum = t % modulus;
   });
-  // The last carry is added once; the sum stays within its width (FF plus a
-  // carry would otherwise print three digits).
-  if (addFinalCarry == 1) sum = (sum + carry) % modulus;
+  // A carry out of the last element is added once; a sum of FF (FFFF) never
+  // comes with a carry, so this stays within the width.
+  if (addFinalCarry == 1) sum += carry;
   ChecksumLine(sum, w);
   ui::host().RefreshMemory();
   return 0;
