@@ -7,6 +7,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdint>
 #include <fstream>
@@ -43,10 +44,13 @@ class RawPort {
   }
   void Write(const Bytes& data) {
     size_t done = 0;
-    while (done < data.size()) {
+    while (fd_ >= 0 && done < data.size()) {
       ssize_t n = ::write(fd_, data.data() + done, data.size() - done);
       if (n > 0) {
         done += static_cast<size_t>(n);
+      } else if (n < 0 && errno != EAGAIN && errno != EINTR) {
+        ADD_FAILURE() << "write to the board failed";
+        return;
       } else {
         pollfd p{fd_, POLLOUT, 0};
         ::poll(&p, 1, 10);
@@ -56,7 +60,7 @@ class RawPort {
   // Up to count bytes; stops early after limit of silence.
   Bytes Read(size_t count, Millis limit = Millis(1000)) {
     Bytes out;
-    while (out.size() < count) {
+    while (fd_ >= 0 && out.size() < count) {
       pollfd p{fd_, POLLIN, 0};
       if (::poll(&p, 1, static_cast<int>(limit.count())) <= 0) break;
       uint8_t buf[4096];
@@ -78,7 +82,8 @@ class RawPort {
 
 // An Intel HEX file of the given runs (address, bytes), in a temporary folder.
 inline std::string WriteHexFile(const std::string& name, const std::vector<std::pair<uint32_t, Bytes>>& runs) {
-  const std::string path = ::testing::TempDir() + "/" + name;
+  // Test programs may run side by side: one file per process.
+  const std::string path = ::testing::TempDir() + "/" + std::to_string(::getpid()) + "_" + name;
   std::ofstream out(path, std::ios::binary);
   auto record = [&](uint8_t type, uint16_t offset, const Bytes& data) {
     uint8_t sum = static_cast<uint8_t>(data.size() + (offset >> 8) + (offset & 0xFF) + type);
