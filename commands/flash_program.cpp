@@ -1,9 +1,152 @@
-// Flash programming (being written: refuses every call).
+// Flash programming: the walk over the sorted selection list that cuts the
+// selected bytes into aligned bursts per memory unit, erases each newly
+// entered section first (the intelligent variant), and programs every burst
+// through the unit's driver.
 #include "commands/flash_program.h"
+
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "commands/flash_driver.h"
+#include "memory/memory_image.h"
+#include "memory/selections.h"
+#include "memory/text_helpers.h"
+#include "settings/globals.h"
+#include "settings/mem_units.h"
+#include "ui/host.h"
+#include "ui/terminal.h"
 
 namespace commands {
 
-std::int16_t FlashProgram() { return -1; }
-std::int16_t FlashIProgram() { return -1; }
+namespace {
+
+void Line(const std::string& text) { ui::Text2Buffer(text + memory::CrLf()); }
+
+// Where the walk stands. A burst covers [start, start + length - 1].
+struct Walk {
+  bool eraseSections = false;
+  std::set<std::pair<std::int16_t, std::int16_t>> erased;  // (unit, section) erased in this run
+  std::int32_t lastBurstStart = 0;
+  std::int32_t lastBurstEnd = -1;  // no burst yet
+  std::int32_t count = 0;          // bytes programmed, whole bursts
+};
+
+// The burst at a: the selected image bytes, the unit's blank value elsewhere.
+std::vector<std::uint8_t> BuildBurst(const settings::TMemUnit& unit, std::int32_t a) {
+  std::vector<std::uint8_t> burst(static_cast<std::size_t>(unit.Burstsize), unit.Blank);
+  for (std::int32_t i = 0; i < unit.Burstsize; ++i) {
+    const std::int32_t addr = a + i;
+    if (memory::IsMemAddress(addr) && memory::IsSelected(addr)) burst[i] = memory::GetMemByte(addr);
+  }
+  return burst;
+}
+
+// Erases (unit, section) unless this run did so already: a selection list
+// that comes back into a section must not lose what was programmed there.
+std::int16_t EraseOnce(Walk& walk, std::int16_t unit, std::int16_t section) {
+  if (!walk.eraseSections || !settings::HasFeature(unit, "ERASE")) return 0;
+  if (!walk.erased.insert({unit, section}).second) return 0;
+  Line("*Program: Erasing sector " + std::to_string(section));
+  DriverRegisters regs = EraseSectorRegisters(section);
+  if (CallDriver(settings::MemUnits[unit], regs) != 0) {
+    Line("*ERROR: Erase not successful");
+    return -1;
+  }
+  return 0;
+}
+
+// Sends one burst to the buffer and has the driver program it at a.
+std::int16_t ProgramBurst(const settings::TMemUnit& unit, std::int32_t a) {
+  const std::vector<std::uint8_t> burst = BuildBurst(unit, a);
+  if (WriteDriverBuffer(unit.DriverBufferAddress, burst) != 0) return -1;
+  DriverRegisters regs = ProgramBurstRegisters(unit.DriverBufferAddress, unit.Burstsize, a);
+  const std::int16_t called = CallDriver(unit, regs);
+  // The driver's verdict is R15 in the target's register bank, read after
+  // every call: a result that cannot be read counts as a failed burst.
+  std::int32_t r15 = -1;
+  const bool read = ReadDriverR15(r15);
+  return (called == 0 && read && r15 == 0) ? 0 : -1;
+}
+
+// Walks one selection. 0, or the failure result (its line already printed).
+std::int16_t WalkSelection(Walk& walk, std::int32_t selStart, std::int32_t selEnd) {
+  std::int32_t a = selStart;
+  while (a <= selEnd) {
+    std::int16_t unit = -1, section = -1, region = -1;
+    settings::FindUnitSection(a, unit, section, region);
+    if (unit == -1) {  // outside every unit (or in one not activated)
+      ++a;
+      continue;
+    }
+    settings::TMemUnit& u = settings::MemUnits[unit];
+    if (u.Burstsize < 1) {
+      Line("*ERROR: Burstsize of " + u.Name + " must be 1 or more");
+      return -1;
+    }
+    if (!u.DriverLoaded) {
+      if (LoadDriver(unit, "*Program: loading driver ") != 0) return -2;
+      memory::RestoreSelections();  // the walk goes on over the user's list
+      ui::host().GotoPage(memory::SelStart(0) / 16);
+      ui::host().RefreshMemory();
+      ui::host().SetHourglass(true);
+    }
+    const std::int32_t burstStart = a - a % u.Burstsize;
+    const std::int32_t burstEnd = burstStart + u.Burstsize - 1;
+    // A block that the last burst covered whole was programmed with every
+    // selected byte it holds; any other block goes out, even one that only
+    // partly overlaps the last burst, so that no selected byte is left out.
+    if (burstStart >= walk.lastBurstStart && burstEnd <= walk.lastBurstEnd) {
+      a = burstEnd + 1;
+      continue;
+    }
+    if (EraseOnce(walk, unit, section) != 0) return -1;
+    if (ProgramBurst(u, burstStart) != 0) {
+      Line("*ERROR: Program not successful");
+      return -1;
+    }
+    walk.lastBurstStart = burstStart;
+    walk.lastBurstEnd = burstEnd;
+    const std::int32_t before = walk.count;
+    walk.count += u.Burstsize;
+    a = burstEnd + 1;
+    if (walk.count / 1024 != before / 1024)
+      Line("*Program: " + std::to_string(walk.count) + " bytes programmed ");
+  }
+  return 0;
+}
+
+std::int16_t RunProgram(bool eraseSections) {
+  if (settings::TargetState != 1) {
+    Line("*ERROR: Not Connected to Target");
+    ui::host().RefreshStatus();
+    return -100;
+  }
+  ui::host().SetHourglass(true);
+  memory::SortSelections();
+  memory::SaveSelections();
+
+  Walk walk;
+  walk.eraseSections = eraseSections;
+  std::int16_t result = 0;
+  const int selCount = memory::SelCount;
+  for (int s = 0; s < selCount && result == 0; ++s)
+    result = WalkSelection(walk, memory::SelStart(s), memory::SelEnd(s));
+
+  memory::RestoreSelections();
+  if (result == 0) {
+    ui::host().GotoPage(memory::SelCount > 0 ? memory::SelStart(0) / 16 : 0);
+    ui::host().RefreshMemory();
+    Line("*Program:" + std::to_string(walk.count) + " bytes successfully programmed");
+  }
+  ui::host().SetHourglass(false);
+  return result;
+}
+
+}  // namespace
+
+std::int16_t FlashProgram() { return RunProgram(false); }
+std::int16_t FlashIProgram() { return RunProgram(true); }
 
 }  // namespace commands
