@@ -43,13 +43,16 @@ std::vector<std::string> SplitAtCommas(const std::string& line) {
 }
 
 // One instruction line: opcode, mnemonic, length, then 2 to 9 field widths.
+// A line beyond what the disassembler can decode (an opcode above FF, more
+// than 8 bytes, more than 7 fields of one width, fields past bit 64) is
+// skipped whole.
 void ReadOpcodeLine(const std::string& line) {
   std::vector<std::string> p = SplitAtCommas(line);
   if (p.size() < 5 || p.size() > 12) return;
   std::int32_t opcode = memory::HexVal(p[0]);
-  if (p[0].empty() || opcode < 0 || opcode >= kOpcodeCapacity) return;
+  if (p[0].empty() || opcode < 0 || opcode > 0xFF) return;
   auto length = PlainDecimal(p[2], 0x7FFF);
-  if (!length) return;
+  if (!length || *length > 8) return;
   TOpcode entry;
   entry.Mnemonic = p[1];
   entry.Length = static_cast<std::int16_t>(*length);
@@ -57,6 +60,16 @@ void ReadOpcodeLine(const std::string& line) {
     auto width = PlainDecimal(p[i], 0x7FFF);
     if (!width) return;
     entry.FieldWidth[entry.FieldCount++] = static_cast<std::int16_t>(*width);
+  }
+  // Only fields of 2, 4, 8 and 16 bits take bit positions (0 to 64) and a
+  // list entry (7 per width).
+  int end = 0;
+  std::array<int, 17> perWidth{};
+  for (int i = 0; i < entry.FieldCount; ++i) {
+    const int w = entry.FieldWidth[i];
+    if (w != 2 && w != 4 && w != 8 && w != 16) continue;
+    end += w;
+    if (end > 65 || ++perWidth[w] > 7) return;
   }
   Opcodes[opcode] = entry;
 }

@@ -113,3 +113,36 @@ TEST_F(DisasmTest, BranchMnemonicsAsTheDebuggerSearchesThem) {
 }
 
 }  // namespace
+
+namespace {
+
+// Lines beyond the decoder's limits are skipped whole when the table is read,
+// so that no record can reach past the 65 bit positions or the 7 entries of a
+// width list; the lines at the limits are kept.
+TEST(InstructionTable, LinesBeyondTheLimitsAreSkipped) {
+  testsupport::TempProgramFolder folder;
+  folder.Write("CMDDEF/command.cmd",
+               "10,OK,2,8,4,4\r\n"
+               "11,LEN9,9,8,8\r\n"
+               "12,TENFIELDS,2,2,2,2,2,2,2,2,2,2,2\r\n"
+               "13,ONEFIELD,2,16\r\n"
+               "14,EIGHTBYTES,8,8,8,8,8,8,8,8,8\r\n"
+               "15,PASTBIT64,8,16,16,16,16,8\r\n"
+               "100,ABOVEFF,2,8,8\r\n"
+               "16,NOLENGTH,x,8,8\r\n"
+               "17,NOWIDTH,2,8,y\r\n"
+               "18,SEVENBYTES,8,8,8,8,8,8,8,8,4,4\r\n"
+               "19,FOURWORDS,8,16,16,16,16\r\n");
+  settings::Opcodes.fill(settings::TOpcode{});
+  settings::LoadOpcodes();
+  EXPECT_EQ(settings::Opcodes[0x10].Mnemonic, "OK");
+  EXPECT_EQ(settings::Opcodes[0x18].Mnemonic, "SEVENBYTES");
+  EXPECT_EQ(settings::Opcodes[0x18].FieldCount, 9);
+  EXPECT_EQ(settings::Opcodes[0x19].Mnemonic, "FOURWORDS");
+  for (int op : {0x11, 0x12, 0x13, 0x14, 0x15, 0x16, 0x17, 0x100}) {
+    EXPECT_EQ(settings::Opcodes[op].Length, 0) << std::hex << op;
+    EXPECT_EQ(settings::Opcodes[op].FieldCount, 0) << std::hex << op;
+  }
+}
+
+}  // namespace
