@@ -1,19 +1,31 @@
 // The program: creates the application, installs the window implementations of
-// the platform services and shows the main window.
+// the platform services, shows the main window and runs the start-up; the
+// command-line scripts run at the window's first activation.
 #include <QApplication>
-#include <QMainWindow>
+#include <QTimer>
+#include <string>
+#include <vector>
 
+#include "memory/text_helpers.h"
 #include "platform/dialogs_gui.h"
+#include "ui/FToviRex.h"
+#include "ui/startup.h"
 
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
   platform::QtDialogService dialogs;
   platform::SetDialogService(&dialogs);
 
-  QMainWindow window;
-  window.setWindowTitle("ToviRex_Quarn");
-  window.resize(900, 700);
+  // Qt has taken its own options out of argv; the rest are script names.
+  memory::SetCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+
+  FToviRex window;
   window.show();
+  ui::StartUp();
+  // Where no window manager activates the window (a display without one),
+  // the loop's first pass counts as the activation.
+  QTimer::singleShot(0, [] { ui::FirstActivation(); });
+
   int rc = app.exec();
   platform::SetDialogService(nullptr);
   return rc;

@@ -1,0 +1,82 @@
+// The main window's terminal and its host effects.
+#include "ui/FToviRex.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QFontDatabase>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "ui/startup.h"
+#include "ui/terminal.h"
+
+FToviRex::FToviRex(QWidget* parent) : QMainWindow(parent) {
+  setWindowTitle("ToviRex_Quarn");
+  resize(900, 700);
+  terminal_ = new QPlainTextEdit(this);
+  terminal_->setObjectName("ITerminal");
+  terminal_->setReadOnly(true);
+  terminal_->setLineWrapMode(QPlainTextEdit::NoWrap);
+  terminal_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+  setCentralWidget(terminal_);
+  ui::SetHost(this);
+  RedrawTerminal();
+}
+
+FToviRex::~FToviRex() { ui::SetHost(nullptr); }
+
+QString FToviRex::TerminalText() const { return terminal_->toPlainText(); }
+
+void FToviRex::TerminalChanged() {
+  // One redraw per pass of the message loop, however many texts came; a
+  // command that waits for the target yields, so its lines show as they come.
+  if (redrawPending_) return;
+  redrawPending_ = true;
+  QTimer::singleShot(0, this, [this] { RedrawTerminal(); });
+}
+
+void FToviRex::RedrawTerminal() {
+  redrawPending_ = false;
+  QString text;
+  const auto& lines = ui::TerminalLines();
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (i > 0) text += '\n';
+    text += QString::fromLatin1(lines[i].data(), static_cast<qsizetype>(lines[i].size()));
+  }
+  terminal_->setPlainText(text);
+  terminal_->verticalScrollBar()->setValue(terminal_->verticalScrollBar()->maximum());
+}
+
+void FToviRex::SetHourglass(bool busy) {
+  if (busy) {
+    if (!QApplication::overrideCursor()) QApplication::setOverrideCursor(Qt::WaitCursor);
+  } else {
+    while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
+  }
+}
+
+void FToviRex::ShowContinuousMessage(const std::string& text) {
+  if (!message_) {
+    message_ = new QWidget(this, Qt::Window);
+    message_->setObjectName("FMessage");
+    message_->setWindowTitle("Message");
+    messageText_ = new QLabel(message_);
+    messageText_->setObjectName("LText");
+    auto* layout = new QVBoxLayout(message_);
+    layout->addWidget(messageText_);
+  }
+  // A CR starts a new line of the label.
+  QString shown = QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+  shown.replace('\r', '\n');
+  messageText_->setText(shown);
+  message_->show();
+}
+
+bool FToviRex::event(QEvent* e) {
+  if (e->type() == QEvent::WindowActivate)
+    QTimer::singleShot(0, this, [] { ui::FirstActivation(); });
+  return QMainWindow::event(e);
+}

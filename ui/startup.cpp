@@ -1,0 +1,58 @@
+// Start-up: the core steps in their fixed order, and the command-line scripts.
+#include "ui/startup.h"
+
+#include "commands/script_engine.h"
+#include "link/serial_port.h"
+#include "memory/memory_image.h"
+#include "memory/selections.h"
+#include "memory/text_helpers.h"
+#include "platform/dialogs.h"
+#include "platform/files.h"
+#include "settings/settings.h"
+#include "ui/host.h"
+#include "ui/terminal.h"
+
+namespace ui {
+
+std::int16_t Activated = 0;
+
+void StartUp() {
+  const std::string folder = platform::ProgramFolder() + "\\";
+
+  ClearTerminal();  // the terminal's first, empty entry
+  settings::InitGlobals();
+  settings::LoadCTypes(folder + "mctypes.dat");
+  // A preference load ends by applying the link settings to the port.
+  link::InstallLinkSettingsHook();
+  settings::LoadPreferences(folder + "default.ini");
+
+  memory::InitMemory();
+  link::get_preferences();
+  settings::LoadOpcodes();
+
+  settings::TargetState = 0;
+  host().RefreshStatus();
+  host().RefreshFeatureButtons();
+
+  memory::ClearSelections();
+  host().GotoPage(0);
+  host().RefreshMemory();
+
+  if (settings::LogEnabled == 1) (void)WriteLogHeader();
+  Activated = 0;
+}
+
+void FirstActivation() {
+  if (Activated != 0) return;
+  Activated = 1;
+  const int count = memory::CountCommandArgs();
+  for (int n = 1; n <= count; ++n) {
+    std::string word = memory::GetCommandArg(n);
+    if (memory::FileExists(word, false))
+      commands::ExecuteScript(word);
+    else
+      platform::MessageBox("Illegal startup parameters", platform::MsgButtons::Ok, platform::MsgIcon::Critical);
+  }
+}
+
+}  // namespace ui
