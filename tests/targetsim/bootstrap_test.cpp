@@ -72,6 +72,15 @@ TEST_F(SimTest, SoftwareResetLeavesTheChipInBootstrapMode) {
   EXPECT_EQ(port.Exchange({0x00}, 1), Bytes{0xA5});
 }
 
+TEST_F(SimTest, ResetButtonPutsTheBoardBackIntoBootstrapMode) {
+  Config c = MonitorConfig();
+  c.loaderLength = 1;
+  StartBoard(c);
+  board->Reset();
+  EXPECT_EQ(board->CurrentPhase(), Phase::Boot);
+  EXPECT_EQ(port.Exchange({0x93, 0x00}, 1), Bytes{0xA5});
+}
+
 TEST_F(SimTest, Asc1SwitchAnswersBothSteps) {
   StartBoard(MonitorConfig());
   EXPECT_EQ(port.Exchange({0xCC}, 2), (Bytes{0xAA, 0xEA}));

@@ -45,7 +45,6 @@ void Board::SetReg(int n, uint16_t value) { memory_.WriteWord(Cp() + 2u * static
 void Board::Reset() {
   if (thread_.joinable()) {
     engine_->RequestReset();
-    engine_->WaitUntil([this] { return phase_.load() == Phase::Boot; }, Millis(1000));
   } else {
     phase_ = Phase::Boot;
   }

@@ -117,6 +117,7 @@ struct Config {
 
   double bytesPerSecond = 0;  // line rate for both directions; 0: as fast as the pty goes
   Millis frameTimeout{0};     // silence inside a frame or image that abandons it; 0: wait for ever
+  size_t traceLimit = 1u << 20;  // trace entries kept; the older half goes when it is full
 };
 
 // Where an injected fault acts. Each answer the board gives is one exchange:

@@ -127,11 +127,18 @@ void Board::Engine::RequestStop() {
 }
 
 void Board::Engine::RequestReset() {
+  uint64_t ticket;
   {
     std::lock_guard lock(mutex_);
-    resetRequested_ = true;
+    ticket = ++resetsRequested_;
   }
   if (wakeWrite_ >= 0) (void)!::write(wakeWrite_, "r", 1);
+  WaitUntil(
+      [&] {
+        std::lock_guard lock(mutex_);
+        return resetsDone_ >= ticket || stopRequested_;
+      },
+      Millis(2000));
 }
 
 Config Board::Engine::GetConfig() const {
@@ -257,6 +264,8 @@ void Board::Engine::Record(bool fromPc, bool echo, uint8_t byte) {
   std::shared_ptr<std::function<void(const TraceEntry&)>> sink;
   {
     std::lock_guard lock(mutex_);
+    if (trace_.size() >= std::max<size_t>(cfg_.traceLimit, 2))
+      trace_.erase(trace_.begin(), trace_.begin() + static_cast<std::ptrdiff_t>(trace_.size() / 2));
     trace_.push_back(e);
     sink = sink_;
   }
@@ -297,9 +306,11 @@ void Board::Engine::HandleRequests() {
   {
     std::lock_guard lock(mutex_);
     if (stopRequested_) throw StopSignal{};
-    if (resetRequested_) {
-      resetRequested_ = false;
+    if (resetsDone_ < resetsRequested_) {
+      resetsDone_ = resetsRequested_;
       rxq_.clear();
+      board_.phase_ = Phase::Boot;
+      Notify();
       throw ResetSignal{};
     }
     if (!sending_) unasked.swap(unasked_);

@@ -23,6 +23,7 @@ class Board::Engine {
 
   // Other threads.
   void RequestStop();
+  // Returns once the board has gone back to bootstrap mode.
   void RequestReset();
   Config GetConfig() const;
   void SetConfig(const Config& config);
@@ -107,7 +108,8 @@ class Board::Engine {
   bool silent_ = false;
   std::deque<std::vector<uint8_t>> unasked_;
   bool stopRequested_ = false;
-  bool resetRequested_ = false;
+  uint64_t resetsRequested_ = 0;
+  uint64_t resetsDone_ = 0;
   Counters counters_;
   std::vector<TraceEntry> trace_;
   std::shared_ptr<std::function<void(const TraceEntry&)>> sink_;

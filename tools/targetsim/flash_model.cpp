@@ -15,8 +15,8 @@ uint32_t Join(uint16_t low, uint16_t high) { return (uint32_t(high) << 16) | low
 
 int SectorOf(const FlashDevice& dev, uint32_t addr) {
   for (size_t s = 0; s < dev.sectors.size(); ++s)
-    if (addr >= dev.sectors[s].start && addr - dev.sectors[s].start < dev.sectors[s].length)
-      return static_cast<int>(s);
+    for (const FlashRange& r : dev.sectors[s].ranges)
+      if (addr >= r.start && addr - r.start < r.length) return static_cast<int>(s);
   return -1;
 }
 
@@ -30,7 +30,7 @@ FlashModel::FlashModel(Board& board, std::vector<FlashDevice> devices)
     : board_(board), devices_(std::move(devices)) {
   for (const auto& dev : devices_)
     for (const auto& sec : dev.sectors)
-      board_.PokeBlock(sec.start, std::vector<uint8_t>(sec.length, dev.blank));
+      for (const FlashRange& r : sec.ranges) board_.PokeBlock(r.start, std::vector<uint8_t>(r.length, dev.blank));
   board_.SetCallHandler([this](uint32_t address, Registers& regs, Memory& memory) {
     return Serve(address, regs, memory);
   });
@@ -60,8 +60,9 @@ void FlashModel::ClearCalls() {
 
 bool FlashModel::SectorBlank(size_t device, size_t sector) const {
   const FlashDevice dev = Device(device);
-  const FlashSector& sec = dev.sectors.at(sector);
-  return board_.Mem().Equals(sec.start, std::vector<uint8_t>(sec.length, dev.blank));
+  for (const FlashRange& r : dev.sectors.at(sector).ranges)
+    if (!board_.Mem().Equals(r.start, std::vector<uint8_t>(r.length, dev.blank))) return false;
+  return true;
 }
 
 CallOutcome FlashModel::Serve(uint32_t address, Registers& regs, Memory& memory) {
@@ -113,7 +114,7 @@ uint16_t FlashModel::Erase(FlashDevice& dev, uint16_t sector, Memory& memory) {
   if (dev.isProtected) return kFlashProtected;
   FlashSector& sec = dev.sectors[sector];
   if (sec.locked) return kFlashLocked;
-  memory.WriteBlock(sec.start, std::vector<uint8_t>(sec.length, dev.blank));
+  for (const FlashRange& r : sec.ranges) memory.WriteBlock(r.start, std::vector<uint8_t>(r.length, dev.blank));
   return kFlashOk;
 }
 

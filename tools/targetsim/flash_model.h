@@ -23,9 +23,13 @@ enum class FlashFunction : uint16_t {
   Unprotect = 0x21,
 };
 
-struct FlashSector {
+struct FlashRange {
   uint32_t start = 0;
   uint32_t length = 0;
+};
+
+struct FlashSector {
+  std::vector<FlashRange> ranges;  // a sector may lie in several pieces
   bool locked = false;
   std::vector<uint8_t> password;  // what unlock must present
 };
