@@ -196,6 +196,7 @@ TEST(DisasmNames, RegisterNames) {
   EXPECT_EQ(debugger::GetRegName(0xF3, true), "RH1");
   EXPECT_EQ(debugger::GetRegName(0xF3, false), "R3");
   EXPECT_EQ(debugger::GetRegName(0xF0, true), "RL0");
+  EXPECT_EQ(debugger::GetRegName(0xF1, true), "RH0");
   EXPECT_EQ(debugger::GetRegName(0xFF, true), "RH7");
   EXPECT_EQ(debugger::GetRegName(0xFE, false), "R14");
   EXPECT_EQ(debugger::GetRegName(0x02, false), "DPP2");

@@ -51,6 +51,9 @@ TEST_F(DisasmTest, ExtrNamesTheExtendedAreaForOneInstruction) {
   EXPECT_EQ(ExtrCount, 2);
   EXPECT_EQ(l.Next(kMovDpp2Imm), "MOV     XADR,#1234h");
   EXPECT_EQ(l.Next(kMovDpp2Imm), "MOV     DPP2,#1234h");
+  EXPECT_EQ(l.Next({0xD1, 0x80}), "EXTR    #1");
+  EXPECT_EQ(l.Next({0x3E, 0x80}), "BCLR    XREG.3");
+  EXPECT_EQ(l.Next({0x3E, 0x80}), "BCLR    MYREG.3");
 
   // Bits and memory under EXTR: bit words from F100h, memory by SFR address only.
   EXPECT_EQ(l.Next({0xD1, 0xB0}), "EXTR    #4");
