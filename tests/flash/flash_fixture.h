@@ -95,7 +95,7 @@ inline targetsim::FlashDevice DeviceFor(const UnitSpec& spec, std::uint32_t entr
   d.entry = entry;
   d.blank = spec.blank;
   for (const auto& [start, length] : spec.sections)
-    d.sectors.push_back({static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(length), false, {}});
+    d.sectors.push_back({{{static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(length)}}, false, {}});
   return d;
 }
 
