@@ -144,9 +144,9 @@ void InitGlobals();
 // 10 of the dialog memory keep theirs); the SFR window is emptied.
 void DefaultPreferences();
 
-// Applies the link settings to the serial port; the link installs it at
-// start-up. A preference load calls it at its end (when the file was read).
-// Empty: nothing is applied.
+// Shows the link settings in the communication settings dialog and applies
+// them to the serial port; the link installs it at start-up. A preference load
+// calls it at its end (only when the file was read). Empty: nothing happens.
 extern std::function<void()> ApplyLinkSettings;
 
 }  // namespace settings

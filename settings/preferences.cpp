@@ -432,7 +432,7 @@ void LoadPreferences(const std::string& fileName) {
     }
   }
   MemUnitCount = units.Count();
-  ui::host().ShowLinkSettings();
+  // The link shows the settings in its dialog and applies them to the port.
   if (ApplyLinkSettings) ApplyLinkSettings();
 }
 

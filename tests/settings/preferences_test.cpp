@@ -3,6 +3,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
+
 #include "settings_fixture.h"
 
 using namespace settings;
@@ -203,7 +205,6 @@ TEST_F(PreferencesTest, LoadingWhatWasSavedAndSavingAgainGivesTheSameBytes) {
   EXPECT_EQ(host.Count("ShowRecentScriptEntry 3 1 C:\\scripts\\run 3.scm"), 1);
   EXPECT_EQ(host.Count("ShowUserScriptButton 0 1 C:\\user\\u0.scm"), 1);
   EXPECT_EQ(host.Count("RefillSfrPicker"), 1);
-  EXPECT_EQ(host.Count("ShowLinkSettings"), 1);
   EXPECT_EQ(linkApplied, 1);
 }
 
@@ -274,7 +275,7 @@ TEST_F(PreferencesTest, KeysBlanksCaseAndSections) {
   EXPECT_EQ(SaveAsEnd, 0xFFFF);
   EXPECT_EQ(LoadPath[0], folder.path());  // a path without "\" is skipped
   EXPECT_EQ(LastScripts[1], "C:\\s.scm");
-  EXPECT_EQ(host.calls, (std::vector<std::string>{"ShowRecentScriptEntry 1 1 C:\\s.scm", "ShowLinkSettings"}));
+  EXPECT_EQ(host.calls, std::vector<std::string>{"ShowRecentScriptEntry 1 1 C:\\s.scm"});
   EXPECT_EQ(C_GO, 0x04);
   EXPECT_EQ(C_CALL, 0x9F);  // not a byte: skipped
   EXPECT_EQ(A_ACK1, 0xAB);  // the two characters after "0x"
@@ -383,15 +384,28 @@ TEST_F(PreferencesTest, MemoryKeysAtTheirPlaceAndWithinLimits) {
   EXPECT_EQ(MemUnits[32].UnitType, "T32");  // the 34th unit's TYPE went nowhere
 }
 
-TEST_F(PreferencesTest, FailedSaveIsReportedAndKeepsTheOldFile) {
+TEST_F(PreferencesTest, FailedSaveIsReported) {
   EXPECT_FALSE(SavePreferences(folder.path() + "/no/such/folder/x.ini"));
   ASSERT_EQ(dialogs.asked.size(), 1u);
   EXPECT_NE(dialogs.asked[0].text.find("x.ini"), std::string::npos);
+}
 
+TEST_F(PreferencesTest, FailedRenameLeavesTheTargetAndNoTemporaryFile) {
+  folder.Write("taken/inner", "x");  // a folder stands where the file should go
+  EXPECT_FALSE(SavePreferences(folder.path() + "/taken"));
+  EXPECT_EQ(folder.Read("taken/inner"), "x");
+  EXPECT_EQ(dialogs.asked.size(), 1u);
+  int entries = 0;
+  for (const auto& e : std::filesystem::directory_iterator(folder.path())) entries += e.path().filename() != "taken";
+  EXPECT_EQ(entries, 0);
+}
+
+TEST_F(PreferencesTest, FailedSaveKeepsTheOldFile) {
   if (geteuid() == 0) GTEST_SKIP() << "folder permissions do not bind root";
   folder.Write("ro/default.ini", "old");
   ASSERT_EQ(chmod((folder.path() + "/ro").c_str(), 0555), 0);
   EXPECT_FALSE(SavePreferences(folder.path() + "/ro/default.ini"));
+  EXPECT_EQ(dialogs.asked.size(), 1u);
   chmod((folder.path() + "/ro").c_str(), 0755);
   EXPECT_EQ(folder.Read("ro/default.ini"), "old");
 }
