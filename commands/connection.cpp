@@ -72,20 +72,22 @@ int16_t DoConnect() {
   } else if (link::Initiate() != 0) {
     result = -1;  // the reset prompt was cancelled: nothing was sent
   } else {
+    // From here on the board has been reset: whatever fails, no monitor runs
+    // there any more.
+    auto launchFailed = [] {
+      settings::TargetState = 0;
+      ui::host().RefreshStatus();
+    };
+    // A port that fails under the launch (its box has been shown) ends the
+    // connect at once.
+    if (link::PortFailed()) return launchFailed(), -1;
     (void)link::Loader_new();
+    if (link::PortFailed()) return launchFailed(), -1;
     (void)link::Tovirex_new();
-    if (link::PortFailed()) {
-      // The port failed under the launch (its box has been shown); the board
-      // was reset all the same.
-      settings::TargetState = 0;
-      ui::host().RefreshStatus();
-      return -1;
-    }
+    if (link::PortFailed()) return launchFailed(), -1;
     if (link::Receive_ID_TovirexACK() != 0) {
-      // The board was reset, so no monitor runs there any more.
       result = -1;
-      settings::TargetState = 0;
-      ui::host().RefreshStatus();
+      launchFailed();
     } else {
       Line("*TovirexQuarn successfully launched");
       settings::TargetState = 1;  // the initialisation needs it
