@@ -323,13 +323,17 @@ void Board::Engine::Pump(Deadline until) {
     HandleRequests();
     const auto now = Clock::now();
     if (ReadMaster(now)) return;  // the caller looks at what came
-    int timeoutMs = -1;
+    // Byte times at high rates are far below a millisecond: wait with a
+    // nanosecond time-out.
+    timespec wait{};
     if (until) {
       if (now >= *until) return;
-      timeoutMs = static_cast<int>(std::chrono::ceil<Millis>(*until - now).count());
+      const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(*until - now).count();
+      wait.tv_sec = static_cast<time_t>(ns / 1000000000);
+      wait.tv_nsec = static_cast<long>(ns % 1000000000);
     }
     pollfd fds[2] = {{master_, POLLIN, 0}, {wakeRead_, POLLIN, 0}};
-    int r = ::poll(fds, 2, timeoutMs);
+    int r = ::ppoll(fds, 2, until ? &wait : nullptr, nullptr);
     if (r < 0 && errno != EINTR) return;
     if (r > 0 && (fds[0].revents & POLLIN)) {
       ReadMaster(Clock::now());
@@ -459,7 +463,10 @@ void Board::Engine::Put(const std::vector<uint8_t>& bytes, bool echo) {
     } else {
       // A byte reaches the PC when its time on the line is over; the bytes
       // that are due by then go out together.
-      txLine_ = std::max(txLine_, Clock::now()) + byteTime;
+      // An idle line starts the block now; a busy one goes on where its last
+      // byte ended, so that a late wake-up does not slow the line down.
+      if (i == 0) txLine_ = std::max(txLine_, Clock::now());
+      txLine_ += byteTime;
       while (Clock::now() < txLine_) Pump(txLine_);
       if (TakeForLine(echo)) batch.push_back(bytes[i]);
       for (++i; i < bytes.size() && txLine_ + byteTime <= Clock::now(); ++i) {
