@@ -101,22 +101,22 @@ std::int16_t WriteDriverBuffer(std::int32_t bufferAddress, std::span<const std::
   return link::Cmd_Write(bufferAddress, static_cast<std::int32_t>(bytes.size()));
 }
 
-SavedImageBytes::SavedImageBytes(std::int32_t address, std::int32_t count)
-    : address_(address), count_(count < 0 ? 0 : (count > 65 ? 65 : count)) {
-  for (std::int32_t i = 0; i < count_; ++i) {
-    data_[i] = memory::GetMemByte(address_ + i);
-    flags_[i] = (memory::IsMemDefined(address_ + i) ? memory::kDefined : 0) |
-                (memory::IsMemProtected(address_ + i) ? memory::kProtected : 0) |
-                (memory::IsMemValid(address_ + i) ? memory::kValid : 0);
+SavedImageBytes::SavedImageBytes(std::int32_t address, std::int32_t count) : address_(address) {
+  for (std::int32_t i = 0; i < count; ++i) {
+    data_.push_back(memory::GetMemByte(address_ + i));
+    flags_.push_back((memory::IsMemDefined(address_ + i) ? memory::kDefined : 0) |
+                     (memory::IsMemProtected(address_ + i) ? memory::kProtected : 0) |
+                     (memory::IsMemValid(address_ + i) ? memory::kValid : 0));
   }
 }
 
 void SavedImageBytes::Restore() const {
-  for (std::int32_t i = 0; i < count_; ++i) {
-    memory::SetMemByte(address_ + i, data_[i]);
-    memory::SetMemDefined(address_ + i, (flags_[i] & memory::kDefined) != 0);
-    memory::SetMemProtected(address_ + i, (flags_[i] & memory::kProtected) != 0);
-    memory::SetMemValid(address_ + i, (flags_[i] & memory::kValid) != 0);
+  for (std::size_t i = 0; i < data_.size(); ++i) {
+    const std::int32_t addr = address_ + static_cast<std::int32_t>(i);
+    memory::SetMemByte(addr, data_[i]);
+    memory::SetMemDefined(addr, (flags_[i] & memory::kDefined) != 0);
+    memory::SetMemProtected(addr, (flags_[i] & memory::kProtected) != 0);
+    memory::SetMemValid(addr, (flags_[i] & memory::kValid) != 0);
   }
 }
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "settings/mem_units.h"
 
@@ -72,9 +73,8 @@ class SavedImageBytes {
 
  private:
   std::int32_t address_;
-  std::array<std::uint8_t, 65> data_{};
-  std::array<std::uint8_t, 65> flags_{};
-  std::int32_t count_;
+  std::vector<std::uint8_t> data_;
+  std::vector<std::uint8_t> flags_;  // kDefined, kProtected, kValid
 };
 
 // Loads the unit's driver into target RAM: the line loadingPrefix and the
