@@ -100,6 +100,20 @@ TEST_F(DefinitionsTest, SfrLookups) {
   EXPECT_EQ(FindSfrByAddress(0x1234), -1);
 }
 
+TEST_F(DefinitionsTest, LfLineEndsAndEightBitText) {
+  // Plain LF line ends; upper-casing leaves bytes above 127 alone.
+  LoadSfrFile(folder.Write("lf.sfr", "SFR 0xFF00 r\xe9g;\nbit R\xe9G.2 fl\xe4g\n"));
+  std::int16_t i = FindSfr("R\xe9G");
+  ASSERT_GE(i, 0);
+  EXPECT_EQ(FindSfr("R\xc9G"), -1);
+  EXPECT_EQ(SfrTable[i].BitName[2], "FL\xe4G");
+  LoadMemFile(folder.Write("lf.mem", "[u]\nTYPE=flash\n"));
+  ASSERT_EQ(MemUnitCount, 1);
+  EXPECT_EQ(MemUnits[0].UnitType, "FLASH");
+  LoadPreferences(folder.Write("lf.ini", "[Communication]\nBAUDRATE= 4800\n"));
+  EXPECT_EQ(BaudRate, 4800);
+}
+
 TEST_F(DefinitionsTest, MissingSfrFileEmptiesTableAndPicker) {
   LoadSfr("SFR 0xFF00 MYREG;\n");
   host.calls.clear();
