@@ -41,11 +41,12 @@ bool WriteLog(const char* mode, const std::string& text) {
   return ok;
 }
 
-void FinishLine(std::string& current) {
-  g_lines.back() = current;
-  if (settings::LogEnabled == 1) AppendLogLine(current);
-  current.clear();
+// The new current line comes first, so that a log failure's message box,
+// which lets other events run, finds the terminal in order.
+void FinishLine() {
+  std::string done = g_lines.back();
   g_lines.emplace_back();
+  if (settings::LogEnabled == 1) AppendLogLine(done);
 }
 
 std::string Now(const char* format) {
@@ -60,24 +61,22 @@ std::string Now(const char* format) {
 }  // namespace
 
 void Text2Buffer(const std::string& text) {
-  std::string current = g_lines.back();
   std::size_t i = 0;
   while (i < text.size()) {
     char c = text[i];
     if (c == '\r') {
-      FinishLine(current);
+      FinishLine();
       // Only the LF of a CR LF pair is passed over; any other character after
       // a CR is text.
       i += (i + 1 < text.size() && text[i + 1] == '\n') ? 2 : 1;
       continue;
     }
     if (c != '\n') {
-      current += c;
-      if (current.size() > kLineWidth) FinishLine(current);
+      g_lines.back() += c;
+      if (g_lines.back().size() > kLineWidth) FinishLine();
     }
     ++i;
   }
-  g_lines.back() = current;
   if (g_lines.size() > kMaxLines) g_lines.erase(g_lines.begin());
   host().TerminalChanged();
 }
