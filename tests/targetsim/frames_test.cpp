@@ -43,6 +43,17 @@ TEST_F(SimTest, EachFrameOnTheWire) {
   EXPECT_EQ(n.frames, 9);
 }
 
+TEST(SimSfrFile, StackAndContextPointerAddressesComeFromTheFile) {
+  const std::string path = ::testing::TempDir() + "/" + std::to_string(::getpid()) + "_board.sfr";
+  std::ofstream(path) << "; registers\r\nSFR  0xFE18 CP; context pointer\r\nSFR  0xFE1A SP; stack pointer\r\n"
+                         "BIT SP.0 X, bit\r\n";
+  Config c;
+  ASSERT_TRUE(targetsim::ApplySfrFile(path, c));
+  EXPECT_EQ(c.cpAddress, 0xFE18u);
+  EXPECT_EQ(c.spAddress, 0xFE1Au);
+  EXPECT_FALSE(targetsim::ApplySfrFile(path + ".missing", c));
+}
+
 TEST_F(SimTest, CodesComeFromTheSettings) {
   Config c = MonitorConfig();
   c.codes.testComm = 0x94;

@@ -16,6 +16,11 @@ Board::~Board() { Stop(); }
 
 bool Board::Start() {
   if (thread_.joinable()) return true;
+  if (started_) {
+    error_ = "the board was stopped; make a new one";
+    return false;
+  }
+  started_ = true;
   error_.clear();
   if (!engine_->Open(error_)) return false;
   slavePath_ = engine_->SlavePath();

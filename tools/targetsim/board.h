@@ -194,7 +194,7 @@ class Board {
   Board& operator=(const Board&) = delete;
 
   // Opens the pseudo-terminal, reads the HEX files and starts the board's
-  // thread. False with Error() set when that fails.
+  // thread. False with Error() set when that fails. A board starts once.
   bool Start();
   void Stop();
   bool Running() const;
@@ -256,6 +256,7 @@ class Board {
   std::string slavePath_;
   std::string error_;
   std::atomic<Phase> phase_{Phase::Boot};
+  bool started_ = false;
   std::unique_ptr<Engine> engine_;
   std::thread thread_;
 };
