@@ -16,7 +16,14 @@ namespace ui {
 
 std::int16_t Activated = 0;
 
+namespace {
+// A box shown during the start-up runs a nested message loop, in which the
+// window can be activated; the scripts wait for the start-up's end.
+bool g_startUpDone = false;
+}  // namespace
+
 void StartUp() {
+  g_startUpDone = false;
   const std::string folder = platform::ProgramFolder() + "\\";
 
   ClearTerminal();  // the terminal's first, empty entry
@@ -40,10 +47,11 @@ void StartUp() {
 
   if (settings::LogEnabled == 1) (void)WriteLogHeader();
   Activated = 0;
+  g_startUpDone = true;
 }
 
 void FirstActivation() {
-  if (Activated != 0) return;
+  if (!g_startUpDone || Activated != 0) return;
   Activated = 1;
   const int count = memory::CountCommandArgs();
   for (int n = 1; n <= count; ++n) {
