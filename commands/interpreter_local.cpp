@@ -58,6 +58,17 @@ std::string MessageText(const Args& a) {
   return text;
 }
 
+// Raw bytes go out as one exchange: never into the middle of a frame that
+// another handler waits for, and a port error is reported once, not per byte.
+void SendRaw(const std::vector<std::uint8_t>& bytes) {
+  link::LinkHold hold;
+  if (!hold) {
+    Line("*ERROR: Link busy, nothing sent");
+    return;
+  }
+  for (std::uint8_t b : bytes) link::SSSend(b);
+}
+
 double MonotonicSeconds() {
   using namespace std::chrono;
   return duration<double>(steady_clock::now().time_since_epoch()).count();
@@ -104,15 +115,17 @@ Outcome Pause(Args&) {
 
 Outcome Send(Args& a) {
   const std::string& p = a.text[0];
+  std::vector<std::uint8_t> bytes;
   if (!p.empty() && p[0] == ':') {
     // Pairs from the second character on; a last single character is dropped.
     for (std::size_t i = 1; i + 1 < p.size(); i += 2) {
       std::int32_t v = memory::HexVal(p.substr(i, 2));
-      if (v >= 0) link::SSSend(static_cast<std::uint8_t>(v));
+      if (v >= 0) bytes.push_back(static_cast<std::uint8_t>(v));
     }
   } else {
-    for (char c : p) link::SSSend(static_cast<std::uint8_t>(c));
+    for (char c : p) bytes.push_back(static_cast<std::uint8_t>(c));
   }
+  SendRaw(bytes);
   return Outcome::Done;
 }
 
@@ -123,7 +136,7 @@ Outcome SendFile(Args& a) {
   int c;
   while ((c = std::fgetc(f)) != EOF) bytes.push_back(static_cast<std::uint8_t>(c));
   std::fclose(f);
-  for (std::uint8_t b : bytes) link::SSSend(b);
+  SendRaw(bytes);
   return Outcome::Done;
 }
 

@@ -324,6 +324,12 @@ TEST_F(Interpreter, DelayWithoutATimeToWait) {
   EXPECT_TRUE(Run("_delay -2.5", 0).empty());
 }
 
+TEST_F(Interpreter, ASendWithoutAPortReportsOnce) {
+  EXPECT_EQ(commands::ExecuteCommand("_send :414243"), 0);
+  EXPECT_EQ(dialogs.Texts(),
+            Lines{"Caution ! Communication port used by other application ! Please select a different port "});
+}
+
 TEST_F(Interpreter, PauseAsksForOk) {
   EXPECT_EQ(commands::ExecuteCommand("_pause"), 0);
   ASSERT_EQ(dialogs.asked.size(), 1u);
