@@ -71,6 +71,12 @@ std::vector<FaultCase> FrameFaultCases() {
     f.delay = Millis(50);
     cases.push_back({"slow block", f, {{kReadBlock, {0xAA, 0x12, 0x34, 0xEA}}}});
   }
+  {
+    Fault f = MakeFault(Slot::Payload, Action::Delay, 0x85);
+    f.index = 1;
+    f.delay = Millis(400);
+    cases.push_back({"block paused after its first byte", f, {{kReadBlock, {0xAA, 0x12}}, {{}, {0x34, 0xEA}}}});
+  }
   return cases;
 }
 

@@ -128,7 +128,7 @@ enum class Slot { Ack1, Payload, Ack2 };
 enum class Action {
   Replace,  // the byte (payload: byte at index) becomes value
   Omit,     // acknowledges: not sent; payload: the last count bytes are not sent (short block)
-  Delay,    // a pause of delay before the slot
+  Delay,    // a pause of delay before the slot (payload: before the byte at index)
   Insert,   // bytes sent unasked before the slot
 };
 

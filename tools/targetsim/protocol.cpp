@@ -3,6 +3,8 @@
 // the ASC1 switch, jumps into user code and breakpoint hits.
 #include "tools/targetsim/engine.h"
 
+#include <algorithm>
+
 namespace targetsim {
 namespace {
 
@@ -330,6 +332,7 @@ Board::Engine::Exchange Board::Engine::Begin(Answer answer, int command) {
 }
 
 void Board::Engine::Send(Exchange& ex, Slot slot, std::vector<uint8_t> bytes) {
+  std::vector<const Fault*> pauses;  // inside the payload, in the order given
   for (const Fault& f : ex.active) {
     if (f.slot != slot) continue;
     switch (f.action) {
@@ -348,14 +351,28 @@ void Board::Engine::Send(Exchange& ex, Slot slot, std::vector<uint8_t> bytes) {
         }
         break;
       case Action::Delay:
-        Pause(f.delay);
+        if (slot == Slot::Payload && f.index > 0) {
+          pauses.push_back(&f);
+        } else {
+          Pause(f.delay);
+        }
         break;
       case Action::Insert:
         Put(f.bytes);
         break;
     }
   }
-  Put(bytes);
+  // A payload paused part-way: the bytes before the pause are on the line.
+  size_t sent = 0;
+  for (const Fault* f : pauses) {
+    const size_t at = std::min(f->index, bytes.size());
+    if (at < sent) continue;
+    Put(std::vector<uint8_t>(bytes.begin() + static_cast<std::ptrdiff_t>(sent),
+                             bytes.begin() + static_cast<std::ptrdiff_t>(at)));
+    Pause(f->delay);
+    sent = at;
+  }
+  Put(sent == 0 ? bytes : std::vector<uint8_t>(bytes.begin() + static_cast<std::ptrdiff_t>(sent), bytes.end()));
 }
 
 void Board::Engine::SendEvent(uint8_t byte) {
