@@ -71,12 +71,7 @@ std::vector<FaultCase> FrameFaultCases() {
     f.delay = Millis(50);
     cases.push_back({"slow block", f, {{kReadBlock, {0xAA, 0x12, 0x34, 0xEA}}}});
   }
-  {
-    Fault f = MakeFault(Slot::Payload, Action::Delay, 0x85);
-    f.index = 1;
-    f.delay = Millis(400);
-    cases.push_back({"block paused after its first byte", f, {{kReadBlock, {0xAA, 0x12}}, {{}, {0x34, 0xEA}}}});
-  }
+
   return cases;
 }
 
@@ -90,6 +85,22 @@ TEST_F(SimTest, FrameFaults) {
     EXPECT_EQ(port.Drain(), Bytes{});
     TearDown();
   }
+}
+
+TEST_F(SimTest, PausedBlockHasItsFirstBytesOnTheLineBeforeThePause) {
+  StartBoard(MonitorConfig());
+  board->PokeBlock(0x00F07E, {0x12, 0x34});
+  Fault f = MakeFault(Slot::Payload, Action::Delay, 0x85);
+  f.index = 1;
+  f.delay = Millis(300);
+  board->InjectFault(f);
+  EXPECT_EQ(port.Exchange(kReadBlock, 4), (Bytes{0xAA, 0x12, 0x34, 0xEA}));
+  std::vector<targetsim::Clock::time_point> sent;
+  for (const auto& e : board->Trace())
+    if (!e.fromPc) sent.push_back(e.time);
+  ASSERT_EQ(sent.size(), 4u);
+  // A lower bound only: the pause lies between the first and the second byte.
+  EXPECT_GE(sent[2] - sent[1], Millis(299));
 }
 
 TEST_F(SimTest, BootstrapAnswerFaults) {
