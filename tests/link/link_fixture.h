@@ -1,0 +1,149 @@
+// A simulated board on a pseudo-terminal, and the link's own serial port
+// pointed at it through TOVIREX_COM1, with a short receive time-out.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "link/frames.h"
+#include "link/serial_port.h"
+#include "link/transport.h"
+#include "memory/memory_image.h"
+#include "memory/selections.h"
+#include "platform/event_loop.h"
+#include "qt_app.h"
+#include "settings/globals.h"
+#include "settings/sfr_table.h"
+#include "test_support.h"
+#include "tools/targetsim/board.h"
+#include "ui/terminal.h"
+
+namespace linktest {
+
+using Bytes = std::vector<std::uint8_t>;
+using targetsim::Millis;
+
+constexpr int kTimeout = 150;  // ms: every wait for a missing byte costs this much
+
+// An Intel HEX text of the given runs (address, bytes).
+inline std::string HexText(const std::vector<std::pair<std::uint32_t, Bytes>>& runs) {
+  std::string out;
+  auto record = [&](std::uint8_t type, std::uint16_t offset, const Bytes& data) {
+    auto sum = static_cast<std::uint8_t>(data.size() + (offset >> 8) + (offset & 0xFF) + type);
+    char buf[16];
+    std::snprintf(buf, sizeof buf, ":%02X%04X%02X", static_cast<unsigned>(data.size()), offset, type);
+    out += buf;
+    for (std::uint8_t b : data) {
+      std::snprintf(buf, sizeof buf, "%02X", b);
+      out += buf;
+      sum = static_cast<std::uint8_t>(sum + b);
+    }
+    std::snprintf(buf, sizeof buf, "%02X\r\n", static_cast<std::uint8_t>(-sum));
+    out += buf;
+  };
+  for (const auto& [addr, data] : runs) {
+    record(0x04, 0, {0, static_cast<std::uint8_t>(addr >> 16)});
+    for (std::size_t i = 0; i < data.size(); i += 16) {
+      Bytes chunk(data.begin() + static_cast<long>(i), data.begin() + static_cast<long>(std::min(data.size(), i + 16)));
+      record(0x00, static_cast<std::uint16_t>(addr + i), chunk);
+    }
+  }
+  record(0x01, 0, {});
+  return out;
+}
+
+class LinkTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    testsupport::EnsureQtApp();
+    settings::InitGlobals();
+    settings::DefaultPreferences();
+    settings::Timeout = kTimeout;
+    memory::InitMemory();
+    memory::ClearSelections();
+    ui::ClearTerminal();
+    link::SetUnsolicitedHandler(nullptr);
+  }
+  void TearDown() override {
+    link::SetUnsolicitedHandler(nullptr);
+    (void)link::SetPortOpen(false);
+    if (board) board->Stop();
+    ::unsetenv("TOVIREX_COM1");
+  }
+
+  // The board's defaults, already in the monitor's command loop.
+  static targetsim::Config MonitorConfig() {
+    targetsim::Config c;
+    c.initialPhase = targetsim::Phase::Monitor;
+    c.eventPause = Millis(0);
+    return c;
+  }
+
+  void StartBoard(const targetsim::Config& config) {
+    board = std::make_unique<targetsim::Board>(config);
+    ASSERT_TRUE(board->Start()) << board->Error();
+    ::setenv("TOVIREX_COM1", board->SlavePath().c_str(), 1);
+    settings::ComPort = 1;
+    settings::KLine = config.kline ? 1 : 0;
+    link::get_preferences();
+    ASSERT_TRUE(link::PortOpen());
+    ASSERT_TRUE(dialogs.asked.empty());
+  }
+
+  // SP at FE12 and CP at FE10, as the board has them.
+  static void UseStackRegisters() {
+    settings::SfrTable[0] = {};
+    settings::SfrTable[0].Name = "CP";
+    settings::SfrTable[0].Address = 0xFE10;
+    settings::SfrTable[1] = {};
+    settings::SfrTable[1].Name = "SP";
+    settings::SfrTable[1].Address = 0xFE12;
+    settings::SfrCount = 2;
+  }
+
+  // What went each way. Every exchange ends with a byte of the board's, so
+  // the board has taken all the PC's bytes by the time it returns.
+  Bytes FromPc() const { return board->ReceivedBytes(); }
+  Bytes FromBoard() const { return board->SentBytes(); }
+
+  // The terminal's finished lines.
+  static std::vector<std::string> Lines() {
+    std::vector<std::string> out = ui::TerminalLines();
+    if (!out.empty() && out.back().empty()) out.pop_back();
+    return out;
+  }
+
+  static targetsim::Fault FrameFault(int command, targetsim::Slot slot, targetsim::Action action,
+                                     std::uint8_t value = 0x55) {
+    targetsim::Fault f;
+    f.answer = targetsim::Answer::Frame;
+    f.command = command;
+    f.slot = slot;
+    f.action = action;
+    f.value = value;
+    return f;
+  }
+
+  testsupport::ScriptedDialogs dialogs;
+  std::unique_ptr<targetsim::Board> board;
+};
+
+inline bool AllValid(std::int32_t addr, std::int32_t count) {
+  for (std::int32_t i = 0; i < count; ++i)
+    if (!memory::IsMemValid(addr + i)) return false;
+  return true;
+}
+inline bool NoneValid(std::int32_t addr, std::int32_t count) {
+  for (std::int32_t i = 0; i < count; ++i)
+    if (memory::IsMemValid(addr + i)) return false;
+  return true;
+}
+
+}  // namespace linktest
