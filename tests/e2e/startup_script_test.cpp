@@ -5,12 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLabel>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "commands/interpreter.h"
 #include "commands/script_vars.h"
 #include "memory/memory_image.h"
 #include "memory/intel_hex.h"
@@ -233,6 +235,27 @@ TEST(ProgramFromTheShell, AJobEndingInQuitLeavesItsLog) {
   EXPECT_EQ(log.find("_assign"), std::string::npos);  // nothing runs after _quit
   EXPECT_NE(folder.Read("out.hex").find(":040010000A0A0A0AC4"), std::string::npos);
   EXPECT_NE(folder.Read("default.ini").find("[Communication]"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MainWindow, ContinuousMessageShowsItsWindowWithoutBlocking) {
+  App();
+  testsupport::TempProgramFolder folder;
+  FToviRex window;
+  commands::ScriptVars[3] = 0x1A;
+  EXPECT_EQ(commands::ExecuteCommand("_cmessage \"R3 =\",%3"), 0);
+  ASSERT_NE(window.MessageWindow(), nullptr);
+  EXPECT_TRUE(window.MessageWindow()->isVisible());
+  EXPECT_EQ(window.MessageWindow()->windowTitle(), "Message");
+  auto* label = window.MessageWindow()->findChild<QLabel*>("LText");
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(label->text(), "\nR3 = 001A");
+  // A second message replaces the text of the window already shown.
+  EXPECT_EQ(commands::ExecuteCommand("_cmessage next"), 0);
+  EXPECT_EQ(label->text(), "\nnext");
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 #include "fixture.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "commands/script_vars.h"
+#include "link/serial_port.h"
 #include "memory/memory_image.h"
 #include "memory/selections.h"
 #include "settings/settings.h"
@@ -11,6 +13,9 @@
 namespace interptest {
 
 void CleanSystem::SetUp() {
+  // No serial device unless a test brings its board: every frame fails.
+  (void)link::SetPortOpen(false);
+  setenv("TOVIREX_COM1", "/nonexistent/tovirex-port", 1);
   settings::InitGlobals();
   settings::DefaultPreferences();
   settings::AbortScript = 0;
@@ -21,7 +26,11 @@ void CleanSystem::SetUp() {
   host.calls.clear();
 }
 
-void CleanSystem::TearDown() { settings::SfrCount = 0; }
+void CleanSystem::TearDown() {
+  (void)link::SetPortOpen(false);
+  unsetenv("TOVIREX_COM1");
+  settings::SfrCount = 0;
+}
 
 void CleanSystem::SetSfrs(const std::vector<std::pair<std::string, std::int32_t>>& sfrs) {
   auto sorted = sfrs;

@@ -212,6 +212,25 @@ TEST_F(Interpreter, TargetCommandsWhileNotConnected) {
   EXPECT_EQ(settings::TargetState, 0);
 }
 
+// Without a serial port every target frame fails: the row's own code, and no
+// line of the interpreter's (the procedures and the port report for themselves).
+TEST_F(Interpreter, AFailedProcedureGivesItsRowsCode) {
+  struct Case {
+    std::string line;
+    int result;
+  } cases[] = {
+      {"_connect", -7}, {"_einit", -11}, {"_jmp 4000", -14}, {"_reconnect", -22},
+      {"_save " + folder.path() + "/no/such/folder/x.hex", -2},
+  };
+  dialogs.Answer(platform::MsgResult::Ok);  // the reset prompt of the connect
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    Lines out = Run(c.line, c.result);
+    for (const auto& l : out) EXPECT_EQ(l.find("*ERROR: Illegal"), std::string::npos) << l;
+  }
+  EXPECT_EQ(settings::TargetState, 0);  // a failed jump starts nothing
+}
+
 TEST_F(Interpreter, SoftwareResetSetsUserProgramRunningWhateverTheFrameGave) {
   host.calls.clear();
   EXPECT_EQ(commands::ExecuteCommand("_srst"), -12);  // no port: the frame fails
@@ -279,6 +298,10 @@ TEST_F(Interpreter, ImageCommands) {
   EXPECT_EQ(commands::ExecuteCommand("_paste 1000"), 0);  // the range moves to start at 1000
   EXPECT_EQ(memory::GetMemByte(0x1000), 0x05);
   EXPECT_EQ(memory::GetMemByte(0x1001), 0x00);
+  // The paste made the moved range the selection; cutting it clears its Defined marks.
+  EXPECT_EQ(commands::ExecuteCommand("_cut"), 0);
+  EXPECT_FALSE(memory::IsMemDefined(0x1000));
+  EXPECT_TRUE(memory::IsMemDefined(0x100));
   EXPECT_EQ(commands::ExecuteCommand("_clearmemory"), 0);
   EXPECT_EQ(commands::ExecuteCommand("_clearselections"), 0);
   EXPECT_EQ(memory::SelCount, 0);

@@ -44,10 +44,8 @@ class OnTarget : public CleanSystem {
     SetSfrs({{"PSW", 0xFF10}, {"ADD", 0xFE00}});
   }
   void TearDown() override {
-    (void)link::SetPortOpen(false);
-    board.Stop();
-    unsetenv("TOVIREX_COM1");
     CleanSystem::TearDown();
+    board.Stop();
   }
 
   targetsim::Board board{MonitorRunning()};
