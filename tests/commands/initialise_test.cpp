@@ -1,6 +1,8 @@
 // Register initialisation and monitor relocation against the simulated board.
 #include "commands/initialise.h"
 
+#include <filesystem>
+
 #include "line_fixture.h"
 #include "link/transport.h"
 #include "platform/serial_port.h"
@@ -222,6 +224,15 @@ TEST_F(Relocation, OverlappingOrTooHighAreasAreRefused) {
   EXPECT_EQ(settings::MonitorStart, kKernelAddr);
   EXPECT_EQ(settings::MonitorEnd, kOldEnd);
   EXPECT_FALSE(memory::IsMemDefined(kKernelAddr));  // the kernel file was not even read
+
+  // A kernel file that is not there: reported before anything changes.
+  std::filesystem::remove(kernelPath);
+  ui::ClearTerminal();
+  EXPECT_EQ(commands::DoMoveMonitor(0xD00000), -1);
+  EXPECT_EQ(Joined(), "*ERROR: File " + folder.path() + "\\MCProg\\TOVIREX.HEX not found");
+  EXPECT_TRUE(FromPc().empty());
+  EXPECT_EQ(settings::MonitorStart, kKernelAddr);
+  folder.Write("MCProg/TOVIREX.HEX", HexText(kKernelAddr, kernelImage));
 
   // Right below and right above the running kernel are fine.
   EXPECT_EQ(commands::DoMoveMonitor(kKernelAddr - kKernelLen), 0) << Joined();
