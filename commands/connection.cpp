@@ -74,20 +74,20 @@ int16_t DoConnect() {
   } else {
     // From here on the board has been reset: whatever fails, no monitor runs
     // there any more.
-    auto launchFailed = [] {
+    auto launchFailed = []() -> int16_t {
       settings::TargetState = 0;
       ui::host().RefreshStatus();
+      return -1;
     };
     // A port that fails under the launch (its box has been shown) ends the
     // connect at once.
-    if (link::PortFailed()) return launchFailed(), -1;
+    if (link::PortFailed()) return launchFailed();
     (void)link::Loader_new();
-    if (link::PortFailed()) return launchFailed(), -1;
+    if (link::PortFailed()) return launchFailed();
     (void)link::Tovirex_new();
-    if (link::PortFailed()) return launchFailed(), -1;
+    if (link::PortFailed()) return launchFailed();
     if (link::Receive_ID_TovirexACK() != 0) {
-      result = -1;
-      launchFailed();
+      result = launchFailed();
     } else {
       Line("*TovirexQuarn successfully launched");
       settings::TargetState = 1;  // the initialisation needs it
