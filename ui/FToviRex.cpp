@@ -2,6 +2,7 @@
 #include "ui/FToviRex.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QEvent>
 #include <QFontDatabase>
 #include <QLabel>
@@ -10,6 +11,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "commands/connection.h"
 #include "ui/startup.h"
 #include "ui/terminal.h"
 
@@ -80,3 +82,5 @@ bool FToviRex::event(QEvent* e) {
     QTimer::singleShot(0, this, [] { ui::FirstActivation(); });
   return QMainWindow::event(e);
 }
+
+void FToviRex::closeEvent(QCloseEvent*) { commands::DoQuit(); }

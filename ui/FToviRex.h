@@ -30,6 +30,9 @@ class FToviRex : public QMainWindow, public ui::Host {
 
  protected:
   bool event(QEvent* e) override;
+  // Closing the window ends the program through the quit procedure (port
+  // closed, preferences saved); it is never cancelled.
+  void closeEvent(QCloseEvent* e) override;
 
  private:
   void RedrawTerminal();

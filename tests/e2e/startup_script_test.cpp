@@ -259,3 +259,16 @@ TEST(MainWindow, ContinuousMessageShowsItsWindowWithoutBlocking) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(MainWindowDeathTest, ClosingTheWindowQuitsAndSavesThePreferences) {
+  App();
+  testsupport::TempProgramFolder folder;
+  FToviRex window;
+  window.show();
+  EXPECT_EXIT(window.close(), ::testing::ExitedWithCode(0), "");
+  EXPECT_NE(folder.Read("default.ini").find("[Communication]"), std::string::npos);
+}
+
+}  // namespace
