@@ -93,9 +93,10 @@ int16_t DoMoveMonitor(int32_t newAddr) {
   const std::int64_t len = static_cast<std::int64_t>(oldEnd) - oldStart + 1;
   const std::int64_t newEnd = static_cast<std::int64_t>(newAddr) + len - 1;
   // Refused before anything changes: a copy that overlapped the running
-  // kernel would overwrite it while it is being copied, and one past FFFFFF
-  // has no place in the target.
-  if (len < 1 || oldStart < 0 || newAddr < 0 || newEnd >= memory::kMemSize) {
+  // kernel would overwrite it while it is being copied, one past FFFFFF has
+  // no place in the target, and the copy goes as one block (at most 65535
+  // bytes).
+  if (len < 1 || len > 0xFFFF || oldStart < 0 || newAddr < 0 || newEnd >= memory::kMemSize) {
     Line("*ERROR: Monitor area " + memory::HexStr(newAddr, 6) + " to " +
          memory::HexStr(static_cast<std::int32_t>(std::min<std::int64_t>(newEnd, 0x7FFFFFFF)), 6) +
          " lies outside the target memory");
