@@ -96,7 +96,12 @@ int16_t DoMoveMonitor(int32_t newAddr) {
   // kernel would overwrite it while it is being copied, one past FFFFFF has
   // no place in the target, and the copy goes as one block (at most 65535
   // bytes).
-  if (len < 1 || len > 0xFFFF || oldStart < 0 || newAddr < 0 || newEnd >= memory::kMemSize) {
+  if (len < 1 || len > 0xFFFF || oldStart < 0) {
+    Line("*ERROR: Monitor range " + memory::HexStr(oldStart, 6) + " to " + memory::HexStr(oldEnd, 6) +
+         " can not be moved as one block");
+    return -1;
+  }
+  if (newAddr < 0 || newEnd >= memory::kMemSize) {
     Line("*ERROR: Monitor area " + memory::HexStr(newAddr, 6) + " to " +
          memory::HexStr(static_cast<std::int32_t>(std::min<std::int64_t>(newEnd, 0x7FFFFFFF)), 6) +
          " lies outside the target memory");
