@@ -67,6 +67,7 @@ struct SerialPort::Impl {
   CommEvent lastEvent = CommEvent::None;
   std::function<void()> onComm;
   bool receivePosted = false;
+  bool draining = false;
   std::string error;
   // Events posted to the loop check it, so that they never reach a port that
   // is gone.
@@ -77,7 +78,16 @@ struct SerialPort::Impl {
       EnsureApplication();
       port = std::make_unique<QSerialPort>();
       QObject::connect(port.get(), &QSerialPort::readyRead, [this] {
-        if (rThreshold == 1) PostReceive();
+        if (rThreshold != 1) return;
+        // Inside a drain the bytes arrived under a call of this class: the
+        // event waits for the loop. On a pass of the loop it runs at once, so
+        // that the handler takes the bytes before a waiting receive sees them.
+        if (draining) {
+          PostReceive();
+        } else {
+          lastEvent = CommEvent::Receive;
+          if (onComm) onComm();
+        }
       });
       QObject::connect(port.get(), &QSerialPort::errorOccurred, [this](QSerialPort::SerialPortError e) {
         if (e == QSerialPort::ResourceError || e == QSerialPort::ReadError) PostError();
@@ -238,6 +248,11 @@ bool SerialPort::Drain(int timeoutMs) {
     return static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(deadline - clock::now()).count());
   };
   QSerialPort& p = *d_->port;
+  struct Flag {
+    bool& f;
+    explicit Flag(bool& flag) : f(flag) { f = true; }
+    ~Flag() { f = false; }
+  } draining(d_->draining);
   while (p.bytesToWrite() > 0) {
     const int ms = left();
     if (ms <= 0) return false;

@@ -85,8 +85,8 @@ class SerialPort {
   bool Drain(int timeoutMs);
 
   CommEvent LastEvent() const;
-  // The serial event. It runs on a pass of the loop, never inside a call of
-  // this class.
+  // The serial event. It runs on a pass of the loop (the one in which the
+  // bytes arrive), never inside a call of this class.
   void SetOnComm(std::function<void()> fn);
   // Raises one serial event of kind Receive on the next pass of the loop, when
   // bytes are waiting then and the receive threshold is 1.

@@ -1,0 +1,243 @@
+// The byte transport over the real serial port: time-outs, the progress wait's
+// silence limit, K-Line echo removal, the serial event and the receive
+// threshold, and serial control errors.
+#include "link_fixture.h"
+
+#include <atomic>
+
+namespace linktest {
+namespace {
+
+using targetsim::LineFault;
+using targetsim::LineFaultKind;
+
+// Runs the loop for a while (for events that must not come).
+void Pump(int ms) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  while (std::chrono::steady_clock::now() < end) platform::DoEvents();
+}
+
+// Runs the loop until cond holds or a second passed.
+bool PumpUntil(const std::function<bool()>& cond) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+  while (!cond() && std::chrono::steady_clock::now() < end) platform::DoEvents();
+  return cond();
+}
+
+class TransportTest : public LinkTest {};
+
+TEST_F(TransportTest, ReceiveOnASilentLineTimesOut) {
+  StartBoard(MonitorConfig());
+  link::UnsolicitedOff quiet;
+  EXPECT_EQ(link::SSReceive(), -1);
+  std::vector<std::uint8_t> data{1, 2};
+  std::int16_t status = 0;
+  link::SSReceiveN(data, 4, status);
+  EXPECT_EQ(status, -1);
+  EXPECT_EQ(data, (Bytes{1, 2}));  // unchanged
+}
+
+TEST_F(TransportTest, ShortBlockLeavesItsBytesWaiting) {
+  StartBoard(MonitorConfig());
+  link::UnsolicitedOff quiet;
+  board->SendUnasked({1, 2, 3, 4, 5, 6, 7, 8, 9});
+  std::vector<std::uint8_t> data;
+  std::int16_t status = 0;
+  link::SSReceiveN(data, 10, status);
+  EXPECT_EQ(status, -1);
+  EXPECT_TRUE(data.empty());
+  EXPECT_EQ(link::InBufferCount(), 9);
+  EXPECT_EQ(link::SSReceive(), 1);
+}
+
+// A block that takes longer than Timeout in all but never pauses that long
+// arrives; one with a pause of more than Timeout in its middle does not, and
+// what came before the pause stays waiting.
+TEST_F(TransportTest, BlockWaitMeasuresSilence) {
+  targetsim::Config c = MonitorConfig();
+  c.bytesPerSecond = 2000;  // 1024 bytes take about half a second
+  StartBoard(c);
+  Bytes block(1024);
+  for (std::size_t i = 0; i < block.size(); ++i) block[i] = static_cast<std::uint8_t>(i);
+  board->PokeBlock(0x8000, block);
+  EXPECT_EQ(link::Cmd_Read(0x8000, 1024), 0);
+  EXPECT_EQ(memory::GetMemByte(0x83FF), 0xFF);
+
+  c.bytesPerSecond = 0;
+  board->SetConfig(c);
+  link::UnsolicitedOff quiet;
+  std::thread sender([&] {
+    board->SendUnasked({1, 2, 3, 4, 5});
+    std::this_thread::sleep_for(std::chrono::milliseconds(kTimeout * 3));
+    board->SendUnasked({6, 7, 8, 9, 10});
+  });
+  std::vector<std::uint8_t> data;
+  std::int16_t status = 0;
+  link::SSReceiveN(data, 10, status);
+  const int waiting = link::InBufferCount();
+  sender.join();
+  EXPECT_EQ(status, -1);
+  EXPECT_EQ(waiting, 5);
+}
+
+TEST_F(TransportTest, KLineEchoesAreTakenOffTheLine) {
+  targetsim::Config c = MonitorConfig();
+  c.kline = true;
+  StartBoard(c);
+  board->PokeBlock(0x9000, {0x10, 0x20, 0x30});
+  EXPECT_EQ(link::Cmd_Read(0x9000, 3), 0);
+  EXPECT_EQ(memory::GetMemByte(0x9002), 0x30);
+  for (int i = 0; i < 3; ++i) memory::SetMemByte(0x9100 + i, static_cast<std::uint8_t>(0xA0 + i));
+  EXPECT_EQ(link::Cmd_Write(0x9100, 3), 0);
+  EXPECT_EQ(board->PeekBlock(0x9100, 3), (Bytes{0xA0, 0xA1, 0xA2}));
+  EXPECT_EQ(link::Cmd_WriteWord(0x9200, 0x5AA5), 0);
+  EXPECT_EQ(board->PeekWord(0x9200), 0x5AA5);
+  EXPECT_EQ(FromBoard(), (Bytes{0xAA, 0x10, 0x20, 0x30, 0xEA, 0xAA, 0x00, 0xEA, 0xAA, 0xEA, 0xAA, 0xA3, 0xEA,
+                                0xAA, 0xEA}));
+  EXPECT_EQ(link::InBufferCount(), 0);
+}
+
+// Bytes that are no command: the board ignores them and echoes them.
+TEST_F(TransportTest, KLineBlockSendLeavesTheEchoInTheArray) {
+  targetsim::Config c = MonitorConfig();
+  c.kline = true;
+  StartBoard(c);
+  link::LinkHold hold;
+  link::UnsolicitedOff quiet;
+  std::vector<std::uint8_t> data{0x11, 0x22, 0x44, 0x55, 0x66};
+  link::SSSendN(data, 5);
+  EXPECT_EQ(data, (Bytes{0x11, 0x22, 0x44, 0x55, 0x66}));
+
+  board->InjectLineFault(LineFault{LineFaultKind::NoEcho, 0, {}});
+  data = {0x11, 0x22, 0x44, 0x55, 0x66};
+  link::SSSendN(data, 5);
+  EXPECT_EQ(data, (Bytes{0x22, 0x44, 0x55, 0x66}));  // one echo short
+}
+
+// A lost echo makes the sender take the next real byte for it; the frame
+// then misses that byte.
+TEST_F(TransportTest, KLineLostEchoEatsTheNextByte) {
+  targetsim::Config c = MonitorConfig();
+  c.kline = true;
+  StartBoard(c);
+  board->InjectLineFault(LineFault{LineFaultKind::NoEcho, 0, {}});
+  EXPECT_EQ(link::Cmd_Einit(), -2);  // AA dropped as echo, EA read as first acknowledge, none after
+  link::ClearInput();
+  EXPECT_EQ(link::Cmd_Einit(), 0);
+}
+
+TEST_F(TransportTest, SerialEventOnlyWhileUnsolicitedReceiveIsOn) {
+  StartBoard(MonitorConfig());
+  int events = 0;
+  int waitingAtEvent = 0;
+  link::SetUnsolicitedHandler([&] {
+    ++events;
+    waitingAtEvent = link::InBufferCount();
+    link::ClearInput();
+  });
+  board->SendUnasked({0x48, 0x69});
+  ASSERT_TRUE(PumpUntil([&] { return events > 0; }));
+  EXPECT_EQ(link::WaitFlag, 2);
+  EXPECT_GE(waitingAtEvent, 1);
+
+  // With the threshold 0 nothing is raised; going back to 1 raises one event
+  // for the bytes already waiting.
+  events = 0;
+  link::SetReceiveThreshold(0);
+  board->SendUnasked({0xEA});
+  ASSERT_TRUE(PumpUntil([] { return link::InBufferCount() == 1; }));
+  Pump(50);
+  EXPECT_EQ(events, 0);
+  link::SetReceiveThreshold(1);
+  EXPECT_EQ(events, 0);  // on the next pass, not inside the call
+  ASSERT_TRUE(PumpUntil([&] { return events > 0; }));
+  EXPECT_EQ(events, 1);
+  EXPECT_EQ(waitingAtEvent, 1);
+}
+
+// A serial event ends a running wait; with unsolicited receive on, the byte
+// goes to the handler and the wait finds nothing.
+TEST_F(TransportTest, SerialEventEndsAWait) {
+  StartBoard(MonitorConfig());
+  std::vector<std::uint8_t> taken;
+  link::SetUnsolicitedHandler([&] {
+    link::XSerialInterface().SetInputLen(0);
+    for (std::uint8_t b : link::XSerialInterface().Input()) taken.push_back(b);
+  });
+  std::thread sender([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    board->SendUnasked({0x7E});
+  });
+  const std::int16_t r = link::SSReceive();
+  sender.join();
+  EXPECT_EQ(r, -1);
+  EXPECT_EQ(taken, Bytes{0x7E});
+}
+
+TEST_F(TransportTest, PortThatCannotOpen) {
+  ::setenv("TOVIREX_COM2", "/nonexistent/tty-board", 1);
+  settings::ComPort = 2;
+  link::get_preferences();
+  ::unsetenv("TOVIREX_COM2");
+  EXPECT_FALSE(link::PortOpen());
+  EXPECT_EQ(dialogs.Texts(), std::vector<std::string>{link::kPortErrorText});
+
+  // A frame on the closed port: one box, nothing waited for, a failure.
+  dialogs.asked.clear();
+  EXPECT_EQ(link::Cmd_Write(0x100, 2), -4);
+  EXPECT_TRUE(link::PortFailed());
+  EXPECT_EQ(dialogs.Texts(), std::vector<std::string>{link::kPortErrorText});
+  EXPECT_EQ(link::ReceiveThreshold(), 1);
+}
+
+// A pseudo-terminal takes 8 data bits without parity only: other settings
+// are refused, and that is an open error.
+TEST_F(TransportTest, SettingTheDeviceRefusesIsAnOpenError) {
+  targetsim::Config c = MonitorConfig();
+  board = std::make_unique<targetsim::Board>(c);
+  ASSERT_TRUE(board->Start());
+  ::setenv("TOVIREX_COM1", board->SlavePath().c_str(), 1);
+  settings::ComPort = 1;
+  settings::DataBits = 7;
+  link::get_preferences();
+  EXPECT_FALSE(link::PortOpen());
+  EXPECT_EQ(dialogs.Texts(), std::vector<std::string>{link::kPortErrorText});
+
+  dialogs.asked.clear();
+  settings::DataBits = 8;
+  settings::BaudRate = 115200;
+  link::get_preferences();
+  EXPECT_TRUE(link::PortOpen());
+  EXPECT_TRUE(dialogs.asked.empty());
+  EXPECT_EQ(link::XSerialInterface().Settings(), " 115200,n, 8, 1");
+  EXPECT_EQ(link::Cmd_reconnect(), 0);
+}
+
+TEST_F(TransportTest, GetPreferencesShowsTheSettingsInTheDialog) {
+  testsupport::RecordingHost host;
+  settings::BaudRate = 57600;
+  settings::Parity = 0;
+  settings::KLine = 1;
+  StartBoard(MonitorConfig());  // resets KLine from the board's config
+  EXPECT_EQ(host.Count("ShowLinkSettings"), 1);
+  EXPECT_EQ(link::ComDialog.baudIndex, 9);
+  EXPECT_EQ(link::ComDialog.portIndex, 0);
+  EXPECT_EQ(link::ComDialog.dataBitsIndex, 1);
+  settings::BaudRate = 14400;
+  link::get_preferences();
+  EXPECT_EQ(link::ComDialog.baudIndex, 9);  // not in the list: kept
+  EXPECT_TRUE(link::PortOpen());
+}
+
+TEST_F(TransportTest, PreferenceLoadReopensThePortThroughTheHook) {
+  StartBoard(MonitorConfig());
+  link::InstallLinkSettingsHook();
+  ASSERT_TRUE(static_cast<bool>(settings::ApplyLinkSettings));
+  (void)link::SetPortOpen(false);
+  settings::ApplyLinkSettings();
+  EXPECT_TRUE(link::PortOpen());
+  settings::ApplyLinkSettings = nullptr;
+}
+
+}  // namespace
+}  // namespace linktest
