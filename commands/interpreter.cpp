@@ -190,6 +190,11 @@ std::int16_t ExecuteCommand(const std::string& line) {
 
 namespace interp {
 void Line(const std::string& text) { ui::Text2Buffer(text + memory::CrLf()); }
+
+void SetTargetState(std::int16_t state) {
+  settings::TargetState = state;
+  ui::host().RefreshStatus();
+}
 }  // namespace interp
 
 }  // namespace commands

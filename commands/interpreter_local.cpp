@@ -24,11 +24,6 @@
 namespace commands::interp {
 namespace {
 
-void SetState(std::int16_t state) {
-  settings::TargetState = state;
-  ui::host().RefreshStatus();
-}
-
 void MarkWord(std::int32_t addr, bool valid) {
   for (std::int32_t a = addr; a <= addr + 1; ++a) memory::SetMemValid(a, valid);
 }
@@ -95,9 +90,9 @@ Outcome Mov(Args& a) {
 Outcome Call(Args& a) {
   std::int32_t v[9] = {};
   for (int i = 0; i < a.n; ++i) v[i] = static_cast<std::int32_t>(a.value[i]);
-  SetState(7);
+  SetTargetState(7);
   if (DoCall(v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8]) != 0) return Outcome::Failed;
-  SetState(1);
+  SetTargetState(1);
   return Outcome::Done;
 }
 

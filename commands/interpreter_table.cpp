@@ -19,11 +19,6 @@ namespace {
 
 Outcome FailIf(bool failed) { return failed ? Outcome::Failed : Outcome::Done; }
 
-void SetState(std::int16_t state) {
-  settings::TargetState = state;
-  ui::host().RefreshStatus();
-}
-
 Outcome Load(Args& a) { return FailIf(DoLoad(a.file[0]) != 0); }
 
 Outcome Save(Args& a) {
@@ -49,7 +44,7 @@ Outcome ClearMemory(Args&) { return FailIf(DoClearMemory() != 0); }
 
 Outcome Connect(Args&) {
   if (DoConnect() != 0) return Outcome::Failed;
-  SetState(1);
+  SetTargetState(1);
   return Outcome::Done;
 }
 
@@ -60,7 +55,7 @@ Outcome Einit(Args&) { return FailIf(link::Cmd_Einit() != 0); }
 
 Outcome Srst(Args&) {
   bool failed = link::Cmd_Swreset() != 0;
-  SetState(2);  // whatever the frame gave: the target is taken to run its program
+  SetTargetState(2);  // whatever the frame gave: the target is taken to run its program
   return FailIf(failed);
 }
 
@@ -68,7 +63,7 @@ Outcome Initialize(Args&) { return FailIf(DoInitialize() != 0); }
 
 Outcome Jmp(Args& a) {
   if (link::Cmd_Jmp(static_cast<std::int32_t>(a.value[0])) != 0) return Outcome::Failed;
-  SetState(2);
+  SetTargetState(2);
   return Outcome::Done;
 }
 

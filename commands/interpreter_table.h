@@ -65,4 +65,7 @@ Outcome Cond(Args&);
 // A line with CR LF for the terminal.
 void Line(const std::string& text);
 
+// The target state and the status bar that shows it.
+void SetTargetState(std::int16_t state);
+
 }  // namespace commands::interp
