@@ -20,9 +20,10 @@ void Line(const std::string& text) { ui::Text2Buffer(text + memory::CrLf()); }
 // The register word as the block read left it in the image, low byte first.
 std::int32_t ImageWord(std::int32_t addr) { return memory::GetMemByte(addr + 1) * 256 + memory::GetMemByte(addr); }
 
-// JEP106 codes compared with bits 15 to 5 of the manufacturer register.
-constexpr std::int32_t kQuarnMakerCode = 0x0C1;
-constexpr std::int32_t kSecondMakerCode = 0x0C2;
+// Manufacturer codes (JEP106 form) compared with bits 15 to 5 of the
+// manufacturer register: ours for the family maker and the second maker.
+constexpr std::int32_t kQuarnMakerCode = 0x0A1;
+constexpr std::int32_t kSecondMakerCode = 0x0A2;
 
 std::string ManufacturerText(std::int32_t code) {
   if (code == kQuarnMakerCode) return " >> Quelvar Semiconductor Division";

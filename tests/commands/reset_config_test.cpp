@@ -121,14 +121,14 @@ TEST_F(ResetConfig, RegisterMissingFromTheTableIsAFailedReadWithoutAFrame) {
 
 TEST_F(ResetConfig, IdentificationRegistersAreReadAndDecoded) {
   StartBoard(MonitorConfig());
-  board->PokeWord(0xF07E, 0x0C1 << 5 | 0x01);  // the family's maker, department 1
+  board->PokeWord(0xF07E, 0x0A1 << 5 | 0x01);  // the family's maker, department 1
   board->PokeWord(0xF07C, 0x5A03);
   board->PokeWord(0xF078, 0x6640);  // VPP 66, VDD 40
   board->PokeWord(0xF07A, 0x3040);
   board->PokeWord(0xF076, 0x0000);
   EXPECT_EQ(commands::DoIdReg(), 0);
   EXPECT_EQ(Lines(), (std::vector<std::string>{
-                         "*idreg: MANUF=00C1 >> Quelvar Semiconductor Division",
+                         "*idreg: MANUF=00A1 >> Quelvar Semiconductor Division",
                          "*idreg: DEPT=0001 >> QD CAD Macrocells",
                          "*idreg: CHIPID=5A",
                          "*idreg: REVISION=03",
@@ -148,14 +148,14 @@ TEST_F(ResetConfig, IdentificationRegistersAreReadAndDecoded) {
 
 TEST_F(ResetConfig, IdentificationTextsForOtherValues) {
   StartBoard(MonitorConfig());
-  board->PokeWord(0xF07E, 0x0C2 << 5 | 0x1F);
+  board->PokeWord(0xF07E, 0x0A2 << 5 | 0x1F);
   board->PokeWord(0xF078, 0x0010);  // VDD 10: 1.25 volt, shown 1.3
   board->PokeWord(0xF07A, 0x7001);
   board->PokeWord(0xF076, 0x6FFF);
   EXPECT_EQ(commands::DoIdReg(), 0);
   const auto lines = Lines();
   ASSERT_EQ(lines.size(), 10u);
-  EXPECT_EQ(lines[0], "*idreg: MANUF=00C2 >> Orvik Lante");
+  EXPECT_EQ(lines[0], "*idreg: MANUF=00A2 >> Orvik Lante");
   EXPECT_EQ(lines[1], "*idreg: DEPT=001F >> Unknown Department ");
   EXPECT_EQ(lines[4], "*idreg: PROGVDD=10 >> 1.3 Volt");
   EXPECT_EQ(lines[5], "*idreg: PROGVPP=00 >> 0.0 Volt");
