@@ -146,7 +146,7 @@ TEST_F(OnTarget, SendPutsBytesOnTheLine) {
   EXPECT_EQ(commands::ExecuteCommand("_send xy"), 0);        // characters
   folder.Write("data.bin", std::string("\x01\x02\xFE", 3));
   EXPECT_EQ(commands::ExecuteCommand("_sendfile data.bin"), 0);
-  ASSERT_TRUE(board.WaitUntil([&] { return board.ReceivedBytes().size() >= 9; }, targetsim::Millis(2000)));
+  ASSERT_TRUE(board.WaitUntil([&] { return board.ReceivedBytes().size() >= 10; }, targetsim::Millis(2000)));
   EXPECT_EQ(board.ReceivedBytes(), (std::vector<std::uint8_t>{0x50, 0x51, 0x52, 0x53, 0x55, 'x', 'y', 0x01, 0x02, 0xFE}));
 }
 
