@@ -272,3 +272,42 @@ TEST(MainWindowDeathTest, ClosingTheWindowQuitsAndSavesThePreferences) {
 }
 
 }  // namespace
+
+namespace {
+
+// The start-up in an empty program folder: every missing file is reported,
+// the defaults stay in force, the port is tried once, nothing connects.
+TEST(StartUp, InAnEmptyProgramFolder) {
+  App();
+  testsupport::TempProgramFolder folder;
+  testsupport::ScriptedDialogs dialogs;
+  testsupport::RecordingHost host;
+  setenv("TOVIREX_COM1", "/nonexistent/tovirex-port", 1);
+  settings::TargetState = 1;
+  memory::SetCommandLine(std::string());
+
+  ui::StartUp();
+  ui::FirstActivation();  // no words: nothing runs
+
+  Lines lines = Finished();
+  ASSERT_FALSE(lines.empty());
+  EXPECT_NE(lines[0].find("mctypes.dat not found"), std::string::npos) << lines[0];
+  EXPECT_EQ(settings::TargetState, 0);
+  EXPECT_EQ(settings::LogEnabled, 0);
+  EXPECT_FALSE(fs::exists(fs::path(folder.path()) / "LOG.TXT"));
+  // Without "default.ini" the preference load applies nothing; the port is
+  // opened once, by the start-up itself.
+  EXPECT_EQ(dialogs.Texts(),
+            Lines{"Caution ! Communication port used by other application ! Please select a different port "});
+  // The status bar and the buttons, then the view at address 0.
+  std::vector<std::string> effects;
+  for (const auto& c : host.calls)
+    if (c == "RefreshStatus" || c == "RefreshFeatureButtons" || c == "GotoPage 0" || c == "RefreshMemory")
+      effects.push_back(c);
+  ASSERT_GE(effects.size(), 4u);
+  EXPECT_EQ(Lines(effects.end() - 4, effects.end()),
+            (Lines{"RefreshStatus", "RefreshFeatureButtons", "GotoPage 0", "RefreshMemory"}));
+  unsetenv("TOVIREX_COM1");
+}
+
+}  // namespace
