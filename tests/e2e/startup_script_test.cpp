@@ -284,6 +284,7 @@ TEST(StartUp, InAnEmptyProgramFolder) {
   testsupport::RecordingHost host;
   setenv("TOVIREX_COM1", "/nonexistent/tovirex-port", 1);
   settings::TargetState = 1;
+  settings::LogEnabled = 0;  // as at program start (an earlier test may have logged)
   memory::SetCommandLine(std::string());
 
   ui::StartUp();
