@@ -3,6 +3,9 @@
 // threshold, and serial control errors.
 #include "link_fixture.h"
 
+#include <pty.h>
+#include <termios.h>
+
 #include <atomic>
 
 namespace linktest {
@@ -237,6 +240,44 @@ TEST_F(TransportTest, PreferenceLoadReopensThePortThroughTheHook) {
   settings::ApplyLinkSettings();
   EXPECT_TRUE(link::PortOpen());
   settings::ApplyLinkSettings = nullptr;
+}
+
+}  // namespace
+}  // namespace linktest
+
+namespace linktest {
+namespace {
+
+// A line whose other end never reads: the output cannot drain, and the send
+// gives up after Timeout plus the bytes' time on the line, with the serial
+// control's box, instead of hanging.
+TEST_F(TransportTest, OutputThatCannotLeaveIsASerialControlError) {
+  int master = -1, slave = -1;
+  char name[256] = {};
+  ASSERT_EQ(::openpty(&master, &slave, name, nullptr, nullptr), 0);
+  termios tio{};
+  ::tcgetattr(slave, &tio);
+  ::cfmakeraw(&tio);
+  ::tcsetattr(slave, TCSANOW, &tio);
+  ::setenv("TOVIREX_COM1", name, 1);
+  settings::ComPort = 1;
+  settings::BaudRate = 921600;
+  link::get_preferences();
+  ASSERT_TRUE(link::PortOpen());
+  {
+    link::LinkHold hold;
+    std::vector<std::uint8_t> big(200000, 0x5A);
+    link::SSSendN(big, static_cast<std::int32_t>(big.size()));
+    EXPECT_TRUE(link::PortFailed());
+    EXPECT_EQ(dialogs.Texts(), std::vector<std::string>{link::kPortErrorText});
+    // The rest of the exchange sends and waits no more.
+    link::SSSend(0x31);
+    EXPECT_EQ(link::SSReceive(), -1);
+    EXPECT_EQ(dialogs.asked.size(), 1u);
+  }
+  (void)link::SetPortOpen(false);
+  ::close(slave);
+  ::close(master);
 }
 
 }  // namespace
