@@ -21,15 +21,16 @@ void ClearTerminal();
 
 // Creates settings::LogFileName (or empties it) and writes the header: "TOVIREX
 // LOG FILE", "Date: ...", "Time: ...", two empty lines. False when the file
-// cannot be written (reported in the terminal).
+// cannot be written (reported in a message box, never through the terminal,
+// whose lines would go to the failing log again).
 bool WriteLogHeader();
 
 // Creates settings::LogFileName empty, without a header. False on failure
-// (reported in the terminal).
+// (reported in a message box).
 bool CreateLogFile();
 
 // Appends one line and CR LF to settings::LogFileName, whatever LogEnabled
-// holds. False on failure (reported in the terminal, once per run of failures).
+// holds. False on failure (reported in a message box, once per run of failures).
 bool AppendLogLine(const std::string& line);
 
 }  // namespace ui

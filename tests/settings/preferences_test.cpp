@@ -295,8 +295,27 @@ TEST_F(PreferencesTest, DefaultsComeFirstAndKeepOnlyTheListedValues) {
   MonitorStart = 0x50000;  // a relocated kernel
   LastScripts[0] = "old.scm";
   MemUnitCount = 3;
+  // Run-time state and the last file names of the dialogs are no preferences.
+  TargetState = 1;
+  AbortScript = 1;
+  LogFileName = "kept.txt";
+  AddrIDMEM = 0x1234;
+  LoadFile[0] = "kept.hex";
+  SaveFile[1] = "kept.ini";
+  LoadPath[10] = "kept";
+  SaveFileType[10] = 5;
+  LoadPath[9] = "reset";
   host.calls.clear();
   Load("[Tovirex]\n");
+  EXPECT_EQ(TargetState, 1);
+  EXPECT_EQ(AbortScript, 1);
+  EXPECT_EQ(LogFileName, "kept.txt");
+  EXPECT_EQ(AddrIDMEM, 0x1234);
+  EXPECT_EQ(LoadFile[0], "kept.hex");
+  EXPECT_EQ(SaveFile[1], "kept.ini");
+  EXPECT_EQ(LoadPath[10], "kept");
+  EXPECT_EQ(SaveFileType[10], 5);
+  EXPECT_EQ(LoadPath[9], folder.path());
   EXPECT_EQ(TargetConfig.UseSYSCON0, 0);
   EXPECT_EQ(TargetConfig.SYSCON0, 0x1234);
   EXPECT_EQ(TerminalMode, 1);
@@ -306,6 +325,25 @@ TEST_F(PreferencesTest, DefaultsComeFirstAndKeepOnlyTheListedValues) {
   EXPECT_TRUE(ui::SfrLines().empty());
   EXPECT_EQ(SfrTable[FindSfr("PSW")].Shown, 0);
   EXPECT_EQ(host.Count("ShowRecentScriptEntry"), 0);  // the menu keeps its entries
+}
+
+TEST_F(PreferencesTest, StartUpResetHidesTheRecentScriptsAndLeavesThePreferences) {
+  TargetState = 2;
+  SfrCount = 4;
+  MemUnitCount = 2;
+  LogFileName.clear();
+  BaudRate = 300;
+  InitGlobals();
+  EXPECT_EQ(TargetState, 0);
+  EXPECT_EQ(SfrCount, 0);
+  EXPECT_EQ(MemUnitCount, 0);
+  EXPECT_EQ((std::vector<int>{AddrIDMANUF, AddrIDCHIP, AddrIDMEM, AddrIDPROG, AddrIDMEM2}),
+            (std::vector<int>{0xF07E, 0xF07C, 0xF07A, 0xF078, 0xF076}));
+  EXPECT_EQ(LogFileName, folder.path() + "\\LOG.TXT");
+  EXPECT_EQ(BaudRate, 300);
+  ASSERT_EQ(host.Count("ShowRecentScriptEntry"), 4);
+  for (const auto& call : host.calls) EXPECT_EQ(call.rfind("ShowRecentScriptEntry", 0), 0u) << call;
+  for (int n = 0; n < 4; ++n) EXPECT_EQ(host.Count("ShowRecentScriptEntry " + std::to_string(n) + " 0"), 1) << n;
 }
 
 TEST_F(PreferencesTest, ControllerTypeLoadsItsSfrsOrAsks) {
