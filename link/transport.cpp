@@ -3,6 +3,9 @@
 // keeps two exchanges from sharing the line.
 #include "link/transport.h"
 
+#include <cstdio>
+#include <cstdlib>
+
 #include "link/serial_port.h"
 #include "platform/dialogs.h"
 #include "platform/event_loop.h"
@@ -19,6 +22,22 @@ int holdCount = 0;
 int holdDepth = -1;
 bool failed = false;
 bool eventDeferred = false;
+
+// Bytes on the line go to standard error when TOVIREX_LINK_TRACE is set:
+// "> " what was sent, "< " what was read.
+void Trace(const char* dir, const std::uint8_t* data, std::size_t count) {
+  static const bool on = std::getenv("TOVIREX_LINK_TRACE") != nullptr;
+  if (!on || count == 0) return;
+  std::fputs(dir, stderr);
+  for (std::size_t i = 0; i < count; ++i) std::fprintf(stderr, " %02X", data[i]);
+  std::fputc('\n', stderr);
+}
+
+std::vector<std::uint8_t> Read(platform::SerialPort& port) {
+  std::vector<std::uint8_t> b = port.Input();
+  Trace("<", b.data(), b.size());
+  return b;
+}
 
 platform::Timer& XSITimer() {
   static platform::Timer* timer = [] {
@@ -64,6 +83,7 @@ int DrainLimitMs(std::size_t count) {
 
 bool WriteAndDrain(const std::uint8_t* data, std::size_t count) {
   platform::SerialPort& port = XSerialInterface();
+  Trace(">", data, count);
   if (!port.Output(data, count) || !port.Drain(DrainLimitMs(count))) {
     ReportPortError();
     return false;
@@ -101,7 +121,7 @@ void SSSend(std::uint8_t b) {
     platform::SerialPort& port = XSerialInterface();
     port.SetInputLen(1);
     CommonWait([&port] { return port.InBufferCount() >= 1; });
-    (void)port.Input();  // the echo; a missing one is not reported
+    (void)Read(port);  // the echo; a missing one is not reported
   }
 }
 
@@ -117,13 +137,14 @@ void SSSendN(std::vector<std::uint8_t>& data, std::int32_t count) {
   port.SetInputLen(count);
   WaitFlag = 0;
   StartTimer();
+  Trace(">", data.data(), static_cast<std::size_t>(count));
   if (!port.Output(data.data(), static_cast<std::size_t>(count))) {
     StopTimer();
     ReportPortError();
     return;
   }
   ProgressWait(count);
-  data = port.Input();  // the echo takes the place of what was sent
+  data = Read(port);  // the echo takes the place of what was sent
   port.SetInputLen(1);
 }
 
@@ -133,7 +154,7 @@ std::int16_t SSReceive() {
   port.SetInputLen(1);
   CommonWait([&port] { return port.InBufferCount() >= 1; });
   if (port.InBufferCount() < 1) return -1;
-  const std::vector<std::uint8_t> b = port.Input();
+  const std::vector<std::uint8_t> b = Read(port);
   return b.empty() ? std::int16_t{-1} : static_cast<std::int16_t>(b[0]);
 }
 
@@ -146,7 +167,7 @@ void SSReceiveN(std::vector<std::uint8_t>& data, std::int32_t count, std::int16_
   port.SetInputLen(count);
   ProgressWait(count);
   if (count >= 0 && port.InBufferCount() >= count) {
-    data = port.Input();
+    data = Read(port);
     status = static_cast<std::int32_t>(data.size()) == count ? 0 : -1;
   }
   port.SetInputLen(1);
