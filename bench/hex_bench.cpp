@@ -3,9 +3,12 @@
 // and the load of a file of 100 000 separate runs.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+
+#include <unistd.h>
 
 #include "memory/intel_hex.h"
 #include "memory/memory_image.h"

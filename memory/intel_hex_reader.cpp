@@ -157,6 +157,7 @@ class LineReader {
 
  private:
   static constexpr std::size_t kBlock = 1 << 20;
+  static constexpr std::size_t kLineStart = 4096;  // what is kept of an overlong line
   void Fill();
 
   std::FILE* f_ = nullptr;
@@ -196,12 +197,19 @@ bool LineReader::Next(Line& line) {
 }
 
 void LineReader::Fill() {
-  // Keep the unfinished line at the front; a line longer than a block grows
-  // the buffer instead.
+  // Keep the unfinished line at the front. A line that fills the whole buffer
+  // is far longer than any record, of which only the first 521 characters are
+  // read: its middle is dropped, so that no line, however long, can use up
+  // memory. The bytes held hold no line end, except perhaps a last CR that
+  // waits for its LF; that one stays last.
   std::memmove(buf_.data(), buf_.data() + pos_, end_ - pos_);
   end_ -= pos_;
   pos_ = 0;
-  if (end_ == buf_.size()) buf_.resize(buf_.size() * 2);
+  if (end_ == buf_.size()) {
+    const char last = buf_[end_ - 1];
+    end_ = kLineStart;
+    if (last == '\r') buf_[end_++] = '\r';
+  }
   std::size_t got = std::fread(buf_.data() + end_, 1, buf_.size() - end_, f_);
   end_ += got;
   if (got == 0) {
@@ -220,32 +228,29 @@ HexLoadResult LoadHexFile(const std::string& fileName) {
     return HexLoadResult::kNotOpened;
   }
   Loader loader;
+  HexLoadResult result = HexLoadResult::kLoaded;
   long lineNo = 0;
   Line line{};
   while (reader.Next(line)) {
     ++lineNo;
     LineResult r = loader.Feed(line);
     if (r == LineResult::kOk) continue;
-    // A malformed line ends the load: what came before it stays, the run
-    // that was open is dropped.
     if (r == LineResult::kNoColon)
       ui::Text2Buffer("*ERROR: No ':' at beginning of line " + CrLf());
     else
       ui::Text2Buffer("*ERROR: Illegal character in line " + std::to_string(lineNo) + CrLf());
-    loader.Finish(false);
-    SortSelections();
-    return HexLoadResult::kStopped;
+    result = HexLoadResult::kStopped;
+    break;
   }
-  if (reader.failed()) {
+  if (result == HexLoadResult::kLoaded && reader.failed()) {
     // Cut off by a read error: the last line read may be incomplete.
     ui::Text2Buffer("*ERROR: File " + fileName + " could not be read" + CrLf());
-    loader.Finish(false);
-    SortSelections();
-    return HexLoadResult::kStopped;
+    result = HexLoadResult::kStopped;
   }
-  loader.Finish(true);
-  SortSelections();
-  return HexLoadResult::kLoaded;
+  // A load that stopped drops the run that was open; what came before stays.
+  // The runs go to the list sorted and merged.
+  loader.Finish(result == HexLoadResult::kLoaded);
+  return result;
 }
 
 }  // namespace memory

@@ -18,10 +18,6 @@ struct TMemSegment {
 
 std::array<TMemSegment, kSegmentCount> MemSegments;
 
-// Stands in for the bytes of an address outside the image: reads see 0, and
-// writes through it are thrown away by the callers below.
-std::uint8_t g_outside = 0;
-
 void Allocate(TMemSegment& seg) {
   // The "()" zero-fills: a byte never written reads 0 with all flags clear.
   seg.Data.reset(new std::uint8_t[kSegmentSize]());
@@ -37,21 +33,15 @@ TMemSegment& SegmentOf(std::int32_t address) {
   return seg;
 }
 
-std::uint8_t& FlagsOf(std::int32_t address) {
-  if (!IsMemAddress(address)) {
-    g_outside = 0;
-    return g_outside;
-  }
-  return SegmentOf(address).Flags[address & 0xFFFF];
-}
-
 void SetFlag(std::int32_t address, std::uint8_t bit, bool state) {
   if (!IsMemAddress(address)) return;
-  std::uint8_t& f = FlagsOf(address);
+  std::uint8_t& f = SegmentOf(address).Flags[address & 0xFFFF];
   f = state ? static_cast<std::uint8_t>(f | bit) : static_cast<std::uint8_t>(f & ~bit);
 }
 
-bool TestFlag(std::int32_t address, std::uint8_t bit) { return (FlagsOf(address) & bit) != 0; }
+bool TestFlag(std::int32_t address, std::uint8_t bit) {
+  return IsMemAddress(address) && (SegmentOf(address).Flags[address & 0xFFFF] & bit) != 0;
+}
 
 }  // namespace
 

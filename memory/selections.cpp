@@ -20,8 +20,6 @@ SelTable SavedSelEnd;
 
 namespace {
 
-using Range = std::pair<std::int32_t, std::int32_t>;
-
 // The SelCount at which this module last left the list sorted and merged; it
 // counts only while nobody has written to the tables since (their touched flag).
 int g_sortedCount = -1;
@@ -48,7 +46,7 @@ void MarkSorted() {
 
 // Two ranges with the same start: the longer one first, so that an empty
 // range (end below start) is taken into the range it lies at.
-bool Before(const Range& a, const Range& b) {
+bool Before(const SelRange& a, const SelRange& b) {
   return a.first != b.first ? a.first < b.first : a.second > b.second;
 }
 
@@ -103,7 +101,7 @@ void InsertSorted(std::int32_t s, std::int32_t e) {
 
 void SortAll() {
   const int n = Count();
-  std::vector<Range> r(static_cast<std::size_t>(n));
+  std::vector<SelRange> r(static_cast<std::size_t>(n));
   for (int i = 0; i < n; ++i) r[i] = {SelStart.raw()[i], SelEnd.raw()[i]};
   std::sort(r.begin(), r.end(), Before);
   int out = 0;

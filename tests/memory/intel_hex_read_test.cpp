@@ -103,8 +103,9 @@ TEST_F(HexFile, AnyLineEndIsALineEnd) {
 
 TEST_F(HexFile, LongLinesAndLineEndsAcrossReadBlocks) {
   // The reader takes the file in blocks of 1 MB: a CR LF split by the block
-  // end is still one line end, and a line longer than a block stays whole
-  // (what follows a record's data is ignored, like the checksum).
+  // end is still one line end, and a line longer than a block is read by its
+  // start, without holding all of it (what follows a record's data is
+  // ignored, like the checksum).
   const std::size_t block = 1 << 20;
   std::string first = ":01000000AA";
   first += std::string(block - 1 - first.size(), '0') + "\r\n";

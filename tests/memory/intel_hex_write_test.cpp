@@ -137,7 +137,9 @@ TEST_F(HexWrite, RoundTripsGiveBackTheSameBytes) {
         for (std::int32_t a = std::max(from - 2, 0); a <= std::min(to + 2, 0xFFFFFF); ++a) {
           bool want = a >= from && a <= to && Sparse::Defined(a);
           ASSERT_EQ(IsMemDefined(a), want) << std::hex << a << " " << type << "/" << size;
-          if (want) ASSERT_EQ(GetMemByte(a), Sparse::Data(a)) << std::hex << a;
+          if (want) {
+            ASSERT_EQ(GetMemByte(a), Sparse::Data(a)) << std::hex << a;
+          }
         }
       }
       InitMemory();
