@@ -105,8 +105,7 @@ SavedImageBytes::SavedImageBytes(std::int32_t address, std::int32_t count) : add
   for (std::int32_t i = 0; i < count; ++i) {
     data_.push_back(memory::GetMemByte(address_ + i));
     flags_.push_back((memory::IsMemDefined(address_ + i) ? memory::kDefined : 0) |
-                     (memory::IsMemProtected(address_ + i) ? memory::kProtected : 0) |
-                     (memory::IsMemValid(address_ + i) ? memory::kValid : 0));
+                     (memory::IsMemProtected(address_ + i) ? memory::kProtected : 0));
   }
 }
 
@@ -116,7 +115,7 @@ void SavedImageBytes::Restore() const {
     memory::SetMemByte(addr, data_[i]);
     memory::SetMemDefined(addr, (flags_[i] & memory::kDefined) != 0);
     memory::SetMemProtected(addr, (flags_[i] & memory::kProtected) != 0);
-    memory::SetMemValid(addr, (flags_[i] & memory::kValid) != 0);
+    memory::SetMemValid(addr, false);
   }
 }
 

@@ -64,8 +64,9 @@ DriverRegisters ReadStatusRegisters(std::int16_t index);
 // them there with one block write. 0, or the block write's failure code.
 [[nodiscard]] std::int16_t WriteDriverBuffer(std::int32_t bufferAddress, std::span<const std::uint8_t> bytes);
 
-// The buffer bytes as the image held them (data and flags), so that passwords
-// written there can be taken out of the image again.
+// The buffer bytes as the image held them (data, Defined and Protected), so
+// that passwords written there can be taken out of the image again. Restored
+// bytes are never Valid: target RAM still holds the passwords there.
 class SavedImageBytes {
  public:
   SavedImageBytes(std::int32_t address, std::int32_t count);
@@ -74,7 +75,7 @@ class SavedImageBytes {
  private:
   std::int32_t address_;
   std::vector<std::uint8_t> data_;
-  std::vector<std::uint8_t> flags_;  // kDefined, kProtected, kValid
+  std::vector<std::uint8_t> flags_;  // kDefined, kProtected
 };
 
 // Loads the unit's driver into target RAM: the line loadingPrefix and the

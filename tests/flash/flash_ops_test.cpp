@@ -112,15 +112,15 @@ TEST_F(FlashOpsTest, LockUnlockAndStatusWords) {
   ASSERT_EQ(commands::FlashReadStatus(0, 0, status), 0);
   EXPECT_EQ(status, 0);
 
-  // The image no longer shows the passwords: data and flags as before.
+  // The image no longer shows the passwords: data and Defined as before, and
+  // not Valid, since target RAM holds the passwords there.
   EXPECT_EQ(memory::GetMemByte(0xFC80), 0x5A);
   EXPECT_EQ(memory::GetMemByte(0xFC81), 0x6B);
   EXPECT_EQ(memory::GetMemByte(0xFC82), 0x00);
   EXPECT_TRUE(memory::IsMemDefined(0xFC80));
-  EXPECT_FALSE(memory::IsMemValid(0xFC80));
   EXPECT_FALSE(memory::IsMemDefined(0xFC81));
-  EXPECT_TRUE(memory::IsMemValid(0xFC81));
   EXPECT_FALSE(memory::IsMemDefined(0xFC82));
+  for (std::int32_t a = 0xFC80; a <= 0xFC82; ++a) EXPECT_FALSE(memory::IsMemValid(a)) << a;
   EXPECT_EQ(List(), userList);
   EXPECT_EQ(LinesStartingWith("*Lock: loading driver ").size() + LinesStartingWith("*Unlock: loading").size() +
                 LinesStartingWith("*Status: loading").size(),

@@ -94,6 +94,20 @@ TEST_F(FlashProgramTest, BurstsSharedBySelectionsAreProgrammedOnce) {
   }
 }
 
+TEST_F(FlashProgramTest, ByteAfterASelectionNoBurstCoveredIsProgrammed) {
+  // The unit begins two bytes into a burst: the selection before it lies in
+  // no unit, so no burst covered the block that both selections share.
+  settings::MemUnits[0].Section[0].Region[0].StartAddress = 0x10002;
+  settings::MemUnits[0].Section[0].Region[0].Length = 0xFE;
+  PokeImage(0x10000, Count(8, 0));
+  SetList({{0x10000, 0x10001}, {0x10003, 0x10003}});
+  ASSERT_EQ(commands::FlashProgram(), 0);
+  EXPECT_EQ(Bursts(), (std::vector<std::uint32_t>{0x10000}));
+  EXPECT_EQ(board->Peek(0x10003), 3);
+  EXPECT_EQ(board->PeekBlock(0x10004, 4), Bytes(4, 0xFF));
+  EXPECT_EQ(Lines().back(), "*Program:4 bytes successfully programmed");
+}
+
 TEST_F(FlashProgramTest, IntelligentProgramErasesEachEnteredSectionOnce) {
   // Old contents in both sections; the gap below the unit costs nothing.
   board->PokeBlock(0x10000, Bytes(0x200, 0x5A));
