@@ -40,8 +40,7 @@ TEST_F(FramesTest, FramesWithoutDataOnTheWire) {
     board->ClearTrace();
     EXPECT_EQ(c.run(), 0);
     EXPECT_EQ(FromPc(), c.pc);
-    board->WaitUntil([&] { return board->SentBytes().size() >= c.target.size(); }, Millis(1000));
-    EXPECT_EQ(FromBoard(), c.target);
+    ExpectFromBoard(c.target);
     EXPECT_EQ(link::ReceiveThreshold(), 1);
   }
   EXPECT_EQ(board->PeekWord(0x00FE30), 0x1234);
@@ -59,7 +58,7 @@ TEST_F(FramesTest, CodesComeFromTheSettings) {
   board->ClearTrace();
   EXPECT_EQ(link::Cmd_Einit(), 0);
   EXPECT_EQ(FromPc(), Bytes{0x77});
-  EXPECT_EQ(FromBoard(), (Bytes{0x5A, 0xA5}));
+  ExpectFromBoard(Bytes{0x5A, 0xA5});
 }
 
 TEST_F(FramesTest, WordsAreMaskedToSixteenBits) {
@@ -72,7 +71,7 @@ TEST_F(FramesTest, BlockWriteOnTheWireAndValidMarks) {
   for (int i = 0; i < 4; ++i) memory::SetMemByte(0x000200 + i, data[i]);
   EXPECT_EQ(link::Cmd_Write(0x000200, 4), 0);
   EXPECT_EQ(FromPc(), (Bytes{0x84, 0x00, 0x02, 0x00, 0x04, 0x00, 0x01, 0x02, 0x04, 0x08, 0x33}));
-  EXPECT_EQ(FromBoard(), (Bytes{0xAA, 0xEA, 0xAA, 0x0F, 0xEA}));
+  ExpectFromBoard(Bytes{0xAA, 0xEA, 0xAA, 0x0F, 0xEA});
   EXPECT_EQ(board->PeekBlock(0x000200, 4), data);
   EXPECT_TRUE(AllValid(0x000200, 4));
   EXPECT_FALSE(memory::IsMemValid(0x000204));
@@ -82,7 +81,7 @@ TEST_F(FramesTest, BlockReadOnTheWireStoresDefinedAndValid) {
   board->PokeBlock(0x00F07E, {0x12, 0x34});
   EXPECT_EQ(link::Cmd_Read(0x00F07E, 2), 0);
   EXPECT_EQ(FromPc(), (Bytes{0x85, 0x7E, 0xF0, 0x00, 0x02, 0x00, 0x33}));
-  EXPECT_EQ(FromBoard(), (Bytes{0xAA, 0x12, 0x34, 0xEA, 0xAA, 0x26, 0xEA}));
+  ExpectFromBoard(Bytes{0xAA, 0x12, 0x34, 0xEA, 0xAA, 0x26, 0xEA});
   EXPECT_EQ(memory::GetMemByte(0x00F07E), 0x12);
   EXPECT_EQ(memory::GetMemByte(0x00F07F), 0x34);
   EXPECT_TRUE(memory::IsMemDefined(0x00F07E) && memory::IsMemDefined(0x00F07F));

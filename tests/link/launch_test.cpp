@@ -73,7 +73,7 @@ TEST_F(LaunchTest, GoodBoard) {
   pc.insert(pc.end(), loader.begin(), loader.end());
   pc.insert(pc.end(), kernel.begin(), kernel.end());
   EXPECT_EQ(FromPc(), pc);
-  EXPECT_EQ(FromBoard(), (Bytes{0xA5, 0x01, 0x03}));
+  ExpectFromBoard(Bytes{0xA5, 0x01, 0x03});
   EXPECT_EQ(link::LoaderLength, 60);
   EXPECT_EQ(link::LoaderData, loader);
   EXPECT_EQ(link::MonitorLength, 0x2C4);
@@ -221,7 +221,7 @@ TEST_F(Asc1Test, SwitchOnTheWire) {
   EXPECT_EQ(dialogs.asked[0].buttons, platform::MsgButtons::OkCancel);
   EXPECT_EQ(dialogs.asked[1].icon, platform::MsgIcon::Exclamation);
   EXPECT_EQ(FromPc(), (Bytes{0xCC, 0x00}));
-  EXPECT_EQ(FromBoard(), (Bytes{0xAA, 0xEA, 0xAA, 0xD5}));
+  ExpectFromBoard(Bytes{0xAA, 0xEA, 0xAA, 0xD5});
   EXPECT_EQ(Lines(), (std::vector<std::string>{"*ASC1 initialisation OK ", "*ASC1 Ack: AA",
                                                "*ASC1 Communication Flag OK "}));
   EXPECT_EQ(link::Cmd_reconnect(), 0);

@@ -109,9 +109,14 @@ class LinkTest : public ::testing::Test {
   }
 
   // What went each way. Every exchange ends with a byte of the board's, so
-  // the board has taken all the PC's bytes by the time it returns.
+  // the board has taken all the PC's bytes by the time it returns; the
+  // board's own last byte may reach its trace after the PC has read it.
   Bytes FromPc() const { return board->ReceivedBytes(); }
-  Bytes FromBoard() const { return board->SentBytes(); }
+  Bytes FromBoard(std::size_t atLeast) const {
+    board->WaitUntil([&] { return board->SentBytes().size() >= atLeast; }, Millis(1000));
+    return board->SentBytes();
+  }
+  void ExpectFromBoard(const Bytes& expected) const { EXPECT_EQ(FromBoard(expected.size()), expected); }
 
   // The terminal's finished lines.
   static std::vector<std::string> Lines() {

@@ -69,8 +69,9 @@ TEST_F(TransportTest, BlockWaitMeasuresSilence) {
   c.bytesPerSecond = 0;
   board->SetConfig(c);
   link::UnsolicitedOff quiet;
+  board->SendUnasked({1, 2, 3, 4, 5});
+  ASSERT_TRUE(PumpUntil([] { return link::InBufferCount() == 5; }));
   std::thread sender([&] {
-    board->SendUnasked({1, 2, 3, 4, 5});
     std::this_thread::sleep_for(std::chrono::milliseconds(kTimeout * 3));
     board->SendUnasked({6, 7, 8, 9, 10});
   });
@@ -95,8 +96,8 @@ TEST_F(TransportTest, KLineEchoesAreTakenOffTheLine) {
   EXPECT_EQ(board->PeekBlock(0x9100, 3), (Bytes{0xA0, 0xA1, 0xA2}));
   EXPECT_EQ(link::Cmd_WriteWord(0x9200, 0x5AA5), 0);
   EXPECT_EQ(board->PeekWord(0x9200), 0x5AA5);
-  EXPECT_EQ(FromBoard(), (Bytes{0xAA, 0x10, 0x20, 0x30, 0xEA, 0xAA, 0x00, 0xEA, 0xAA, 0xEA, 0xAA, 0xA3, 0xEA,
-                                0xAA, 0xEA}));
+  ExpectFromBoard(Bytes{0xAA, 0x10, 0x20, 0x30, 0xEA, 0xAA, 0x00, 0xEA, 0xAA, 0xEA, 0xAA, 0xA3, 0xEA,
+                                0xAA, 0xEA});
   EXPECT_EQ(link::InBufferCount(), 0);
 }
 
@@ -162,6 +163,7 @@ TEST_F(TransportTest, SerialEventOnlyWhileUnsolicitedReceiveIsOn) {
 // goes to the handler and the wait finds nothing.
 TEST_F(TransportTest, SerialEventEndsAWait) {
   StartBoard(MonitorConfig());
+  settings::Timeout = 1000;  // the byte comes well before the time-out
   std::vector<std::uint8_t> taken;
   link::SetUnsolicitedHandler([&] {
     link::XSerialInterface().SetInputLen(0);
@@ -173,6 +175,7 @@ TEST_F(TransportTest, SerialEventEndsAWait) {
   });
   const std::int16_t r = link::SSReceive();
   sender.join();
+  PumpUntil([&] { return !taken.empty(); });
   EXPECT_EQ(r, -1);
   EXPECT_EQ(taken, Bytes{0x7E});
 }
