@@ -25,10 +25,11 @@ std::int32_t StepOf(std::uint8_t op) {
   return length > 0 ? length : 2;
 }
 
-void LoadTable() {
+// False when the shipped table could not be read.
+bool LoadTable() {
   setenv("TOVIREX_HOME", TOVIREX_SOURCE "/data", 1);
   settings::LoadOpcodes();
-  if (settings::Opcodes[0xCC].Length == 0) std::fprintf(stderr, "instruction table not loaded\n");
+  return settings::Opcodes[0xCC].Length != 0;
 }
 
 // 256 SFRs from FE00h and 256 extended ones from F000h, sorted by name.
@@ -67,7 +68,11 @@ void FillCode() {
 }
 
 void BM_Disassemble1MB(benchmark::State& state) {
-  LoadTable();
+  // Without the table every opcode is illegal and the figure would mean nothing.
+  if (!LoadTable()) {
+    state.SkipWithError("instruction table not loaded");
+    return;
+  }
   LoadSfrs();
   FillCode();
   std::int64_t instructions = 0;

@@ -180,7 +180,10 @@ Fields CutFields(std::int32_t addr, const settings::TOpcode& rec) {
   std::uint64_t bits = 0;
   const int length = rec.Length < kMaxLength ? rec.Length : kMaxLength;
   for (int i = 0; i < length; ++i) {
-    bits |= static_cast<std::uint64_t>(memory::GetMemByte(addr + i)) << (56 - 8 * i);
+    // Any 32-bit address may be asked for: at the top of the range the byte
+    // address wraps (and reads as 0) instead of overflowing.
+    const auto at = static_cast<std::int32_t>(static_cast<std::uint32_t>(addr) + static_cast<std::uint32_t>(i));
+    bits |= static_cast<std::uint64_t>(memory::GetMemByte(at)) << (56 - 8 * i);
   }
   Fields f;
   int nA = 0, nN = 0, nB = 0, nW = 0;
