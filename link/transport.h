@@ -40,8 +40,9 @@ void SSSendN(std::vector<std::uint8_t>& data, std::int32_t count);
 void SSReceiveN(std::vector<std::uint8_t>& data, std::int32_t count, std::int16_t& status);
 
 // A serial control error (port closed, a write refused, the output not
-// drained in time) happened in the running exchange. Its message box has been
-// shown once; the rest of the exchange sends nothing and receives nothing.
+// drained within Timeout plus the bytes' time on the line) happened in the
+// running exchange, or in the last one once it has ended. Its message box has
+// been shown once; the rest of the exchange sent and received nothing.
 bool PortFailed();
 
 // Holds the link for one exchange: a frame, a launch or switch step, or a raw

@@ -232,7 +232,9 @@ TEST_F(TransportTest, GetPreferencesShowsTheSettingsInTheDialog) {
   settings::BaudRate = 14400;
   link::get_preferences();
   EXPECT_EQ(link::ComDialog.baudIndex, 9);  // not in the list: kept
-  EXPECT_TRUE(link::PortOpen());
+  EXPECT_TRUE(link::PortOpen());            // but used for the port
+  EXPECT_EQ(link::XSerialInterface().Settings(), " 14400,n, 8, 1");
+  EXPECT_EQ(link::Cmd_reconnect(), 0);
 }
 
 TEST_F(TransportTest, PreferenceLoadReopensThePortThroughTheHook) {
