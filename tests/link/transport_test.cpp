@@ -216,6 +216,7 @@ TEST_F(TransportTest, SettingTheDeviceRefusesIsAnOpenError) {
   EXPECT_TRUE(link::PortOpen());
   EXPECT_TRUE(dialogs.asked.empty());
   EXPECT_EQ(link::XSerialInterface().Settings(), " 115200,n, 8, 1");
+  EXPECT_EQ(board->LineBaud(), 115200);  // as the device has it
   EXPECT_EQ(link::Cmd_reconnect(), 0);
 }
 
