@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "link/frames.h"
+#include "link/transport.h"
 #include "memory/memory_image.h"
 #include "memory/selections.h"
 #include "memory/text_helpers.h"
@@ -61,9 +62,19 @@ bool WalkBlocks(const std::string& progress, std::int64_t& total,
 
 }  // namespace
 
+// Each transfer keeps the link for its whole run. While another exchange
+// waits and yields (a command started meanwhile) the link is refused: the
+// transfer fails with its own line and leaves that exchange, the image and
+// the target state alone.
+
 int16_t DoDownload() {
   ui::Hourglass hourglass;
   if (!Connected()) return -100;
+  link::LinkHold hold;
+  if (!hold) {
+    Line("*ERROR: download not successful");
+    return -1;
+  }
   std::int64_t total = 0;
   const bool ok = WalkBlocks("*Download: ", total, [](std::int32_t addr, std::int32_t count) {
     if (link::Cmd_Write(addr, count) == 0) return true;
@@ -78,6 +89,11 @@ int16_t DoDownload() {
 int16_t DoUpload() {
   ui::Hourglass hourglass;
   if (!Connected()) return -100;
+  link::LinkHold hold;
+  if (!hold) {
+    Line("*ERROR: no data received");
+    return -1;
+  }
   std::int64_t total = 0;
   const bool ok = WalkBlocks("*Upload: ", total, [](std::int32_t addr, std::int32_t count) {
     if (link::Cmd_Read(addr, count) == 0) return true;
@@ -94,6 +110,11 @@ int16_t DoUpload() {
 int16_t DoCompare(const std::string& logFile) {
   ui::Hourglass hourglass;
   if (!Connected()) return -100;
+  link::LinkHold hold;
+  if (!hold) {
+    Line("*ERROR: no data received while comparing");
+    return -1;
+  }
 
   std::FILE* report = nullptr;
   if (!logFile.empty()) {

@@ -33,6 +33,11 @@ void Line(const std::string& text) { ui::Text2Buffer(text + memory::CrLf()); }
 // that fails (the link has shown its message box).
 bool EnsurePortOpen() { return link::PortOpen() || link::SetPortOpen(true); }
 
+// Connect, reconnect and the ASC1 switch keep the link for their whole run.
+// While another exchange waits and yields (a command started meanwhile) the
+// link is refused: -1 before anything is flushed, loaded, cleared or changed,
+// as the link's own steps refuse a busy link without a line.
+
 // Flash drivers must be loaded again after the target was (re)started.
 void ForgetDrivers() {
   for (int i = 0; i < settings::MemUnitCount; ++i) settings::MemUnits[i].DriverLoaded = 0;
@@ -59,6 +64,8 @@ bool LaunchFilesPresent() {
 
 int16_t DoConnect() {
   if (!EnsurePortOpen()) return -1;
+  link::LinkHold hold;
+  if (!hold) return -1;
   ui::Hourglass hourglass;
   if (!LaunchFilesPresent()) return -1;
   link::ClearInput();
@@ -105,6 +112,8 @@ int16_t DoConnect() {
 
 int16_t DoReconnect() {
   if (!EnsurePortOpen()) return -1;
+  link::LinkHold hold;
+  if (!hold) return -1;
   ForgetDrivers();
   const int16_t r = link::Cmd_reconnect();
   if (link::PortFailed()) return -1;
@@ -122,6 +131,8 @@ int16_t DoReconnect() {
 
 int16_t DoAsc02Asc1() {
   if (!EnsurePortOpen()) return -1;
+  link::LinkHold hold;
+  if (!hold) return -1;
   ui::Hourglass hourglass;
   int16_t result = 0;
   link::ClearInput();

@@ -1,9 +1,11 @@
 // The SFR window's refresh: every listed SFR is read from the target (when it
 // is connected and ready) and its line rebuilt from the memory image.
+#include <optional>
 #include <string>
 
 #include "link/frames.h"
 #include "link/serial_port.h"
+#include "link/transport.h"
 #include "settings/globals.h"
 #include "settings/sfr_table.h"
 #include "ui/host.h"
@@ -13,16 +15,22 @@ namespace ui {
 
 void RefreshSfr() {
   {
+    // The reads run as one exchange. While another exchange waits and yields
+    // (a command typed meanwhile) the link is refused: nothing is read, the
+    // lines come from the image, and unsolicited receive stays as that
+    // exchange set it.
+    link::LinkHold hold;
     // Bytes arriving during the reads belong to them, not to the unasked-bytes
     // handler.
-    link::UnsolicitedOff quiet;
+    std::optional<link::UnsolicitedOff> quiet;
+    if (hold) quiet.emplace();
     std::vector<std::string>& lines = SfrLines();
     // The list may change while a read yields; every pass looks again.
     for (std::size_t i = 0; i < lines.size(); ++i) {
       const std::int16_t index = settings::FindSfr(SfrLineName(lines[i]));
       if (index < 0) continue;  // the line stays as it is
       const std::int32_t addr = settings::SfrTable[index].Address;
-      if (settings::TargetState == 1 && addr >= 0) {
+      if (hold && settings::TargetState == 1 && addr >= 0) {
         // One byte each; a failed read leaves what the image held.
         (void)link::Cmd_Read(addr, 1);
         (void)link::Cmd_Read(addr + 1, 1);

@@ -129,6 +129,23 @@ TEST_F(Transfers, FailingUploadDropsTheConnection) {
   EXPECT_EQ(host.calls.back(), "SetHourglass 0");
 }
 
+TEST_F(Transfers, RefusedWhileAnotherExchangeHoldsTheLink) {
+  SetList({{0x100, 0x10F}});
+  const std::string report = folder.path() + "/busy.txt";
+  {
+    OtherExchangeWaiting other;
+    EXPECT_EQ(commands::DoDownload(), -1);
+    EXPECT_EQ(commands::DoUpload(), -1);
+    EXPECT_EQ(commands::DoCompare(report), -1);
+    EXPECT_EQ(link::ReceiveThreshold(), 0);
+  }
+  EXPECT_EQ(Lines(), (std::vector<std::string>{"*ERROR: download not successful", "*ERROR: no data received",
+                                               "*ERROR: no data received while comparing"}));
+  EXPECT_EQ(settings::TargetState, 1);  // the monitor still runs the other exchange
+  EXPECT_FALSE(std::filesystem::exists(report));
+  EXPECT_TRUE(FromPc().empty());
+}
+
 TEST_F(Transfers, CompareReportsDifferencesAndKeepsTheExpectedBytes) {
   const Bytes data = Pattern(16, 0x40);
   Fill(0x700, data);

@@ -221,6 +221,22 @@ TEST_F(Connection, ReconnectTakesUpARunningKernel) {
   EXPECT_EQ(settings::TargetState, 0);
 }
 
+TEST_F(Connection, RefusedWhileAnotherExchangeHoldsTheLink) {
+  StartBoard(MonitorConfig());
+  SelectSomething();
+  OtherExchangeWaiting other;
+  EXPECT_EQ(commands::DoConnect(), -1);
+  EXPECT_EQ(commands::DoReconnect(), -1);
+  EXPECT_EQ(commands::DoAsc02Asc1(), -1);
+  // Nothing of the running exchange or of the state is touched.
+  EXPECT_EQ(settings::TargetState, 1);
+  EXPECT_EQ(memory::SelCount, 1);
+  EXPECT_EQ(settings::MemUnits[0].DriverLoaded, -1);
+  EXPECT_EQ(link::ReceiveThreshold(), 0);
+  EXPECT_TRUE(dialogs.asked.empty());
+  EXPECT_TRUE(FromPc().empty());
+}
+
 TEST_F(Connection, ReconnectOpensAClosedPort) {
   StartBoard(MonitorConfig());
   ASSERT_TRUE(link::SetPortOpen(false));

@@ -16,6 +16,8 @@
 
 #include "command_fixture.h"
 #include "link/serial_port.h"
+#include "link/transport.h"
+#include "platform/event_loop.h"
 #include "qt_app.h"
 #include "settings/globals.h"
 #include "settings/mem_units.h"
@@ -175,6 +177,15 @@ class LineTest : public CommandTest {
   std::unique_ptr<targetsim::Board> board;
   Bytes loaderImage, kernelImage;
   std::string loaderPath, kernelPath;
+};
+
+// Another exchange holds the link and waits with unsolicited receive off;
+// whatever runs during the guard's lifetime is a handler that runs while that
+// exchange yields.
+struct OtherExchangeWaiting {
+  link::LinkHold hold;
+  link::UnsolicitedOff quiet;
+  platform::NestedLoop handler;
 };
 
 // The frames the PC sent, split at their command bytes: each entry is the

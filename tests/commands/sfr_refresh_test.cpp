@@ -58,4 +58,14 @@ TEST_F(SfrRefresh, FailedReadShowsWhatTheImageHolds) {
   EXPECT_EQ(ui::SfrLines(), std::vector<std::string>{"PSW        00FF10  0077"});
 }
 
+TEST_F(SfrRefresh, WhileAnotherExchangeWaitsReadsNothingAndLeavesItsThreshold) {
+  ui::AddSfr(settings::FindSfr("PSW"));
+  memory::SetMemByte(0xFF10, 0x77);
+  OtherExchangeWaiting other;
+  ui::RefreshSfr();
+  EXPECT_EQ(ui::SfrLines(), std::vector<std::string>{"PSW        00FF10  0077"});
+  EXPECT_EQ(link::ReceiveThreshold(), 0);
+  EXPECT_TRUE(FromPc().empty());
+}
+
 }  // namespace
