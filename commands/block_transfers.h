@@ -7,6 +7,9 @@
 
 namespace commands {
 
+// Each is refused like a failed first block (its error line, -1, nothing
+// changed) while another exchange holds the link.
+
 // 0 all blocks written; -1 a block failed; -100 not connected.
 int16_t DoDownload();
 // 0 all blocks read; -1 a block failed (the target state becomes 0); -100 not connected.
