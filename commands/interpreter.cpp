@@ -114,30 +114,22 @@ bool ConvertAll(const CommandRow& row, Args& args) {
 std::int64_t LeadingDecimal(const std::string& text) {
   constexpr std::int64_t kCap = std::int64_t{1} << 52;
   std::size_t i = 0;
-  bool negative = false;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-  if (i >= text.size() || !std::isdigit(static_cast<unsigned char>(text[i]))) return 0;
+  const bool negative = !text.empty() && text[0] == '-';
+  if (!text.empty() && (text[0] == '+' || text[0] == '-')) ++i;
+  auto isDigit = [&](std::size_t k) { return k < text.size() && std::isdigit(static_cast<unsigned char>(text[k])); };
+  if (!isDigit(i)) return 0;
   std::int64_t whole = 0;
-  for (; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); ++i)
-    whole = std::min(whole * 10 + (text[i] - '0'), kCap);
-  // The fraction only decides the rounding: above, below or exactly one half.
-  int half = 0;  // -1 below a half, 0 exactly a half or no fraction, 1 above
-  bool anyFraction = false;
+  for (; isDigit(i); ++i) whole = std::min(whole * 10 + (text[i] - '0'), kCap);
+  // The fraction only decides the rounding: above one half rounds up, exactly
+  // one half goes to the even neighbour.
   if (i < text.size() && text[i] == '.') {
-    ++i;
-    std::size_t first = i;
-    for (; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); ++i) {
-      if (text[i] != '0') anyFraction = true;
-    }
-    if (anyFraction) {
-      char d = text[first];
-      bool restNonZero = false;
-      for (std::size_t k = first + 1; k < i; ++k)
-        if (text[k] != '0') restNonZero = true;
-      half = d > '5' || (d == '5' && restNonZero) ? 1 : (d == '5' ? 0 : -1);
+    const std::size_t first = ++i;
+    while (isDigit(i)) ++i;
+    if (first < i && text[first] >= '5') {
+      const bool aboveHalf = text[first] > '5' || text.find_first_not_of('0', first + 1) < i;
+      if (aboveHalf || whole % 2 != 0) whole = std::min(whole + 1, kCap);
     }
   }
-  if (anyFraction && (half > 0 || (half == 0 && whole % 2 != 0))) whole = std::min(whole + 1, kCap);
   return negative ? -whole : whole;
 }
 

@@ -67,6 +67,7 @@ void FToviRex::ShowContinuousMessage(const std::string& text) {
     message_->setWindowTitle("Message");
     messageText_ = new QLabel(message_);
     messageText_->setObjectName("LText");
+    messageText_->setTextFormat(Qt::PlainText);  // the text as written, never read as markup
     auto* layout = new QVBoxLayout(message_);
     layout->addWidget(messageText_);
   }

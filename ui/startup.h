@@ -15,9 +15,10 @@ extern std::int16_t Activated;
 // with its header when logging is on. Nothing connects to the target.
 void StartUp();
 
-// On the first call after StartUp has ended only: every word of the program's command line that names
-// an existing file is run as a script, in order; any other word gives the
-// message box "Illegal startup parameters" and is skipped.
+// On the first call after StartUp has ended only: every word of the program's
+// command line that names an existing file is run as a script, in order; any
+// other word gives the message box "Illegal startup parameters" (critical
+// icon) and is skipped.
 void FirstActivation();
 
 }  // namespace ui

@@ -34,6 +34,7 @@ QApplication& App() {
   static int argc = 1;
   static char name[] = "test_e2e";
   static char* argv[] = {name, nullptr};
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);  // also when run outside ctest
   static QApplication* app = qApp ? nullptr : new QApplication(argc, argv);
   (void)app;
   return *static_cast<QApplication*>(QCoreApplication::instance());

@@ -341,6 +341,21 @@ TEST_F(Interpreter, EraseWantsAKnownUnitAndASectorFromZero) {
   settings::MemUnitCount = 0;
 }
 
+// The decimal parameters (seconds, checksum widths, carry flag, sector, loop
+// count): the leading number, rounded with halves to the even neighbour.
+TEST(DecimalParameters, LeadingNumberRoundedHalfToEven) {
+  struct Case {
+    const char* text;
+    std::int64_t value;
+  } cases[] = {
+      {"8", 8},      {"2.5", 2},   {"3.5", 4},     {"2.50", 2},   {"2.500001", 3}, {"2.49999", 2},
+      {"-2.5", -2},  {"-3.5", -4}, {"+7.6", 8},    {"16abc", 16}, {"1e3", 1},      {"4.", 4},
+      {"0.5", 0},    {".5", 0},    {"abc", 0},     {"", 0},       {"-", 0},        {" 5", 0},
+      {"99999999999", 99999999999},
+  };
+  for (const auto& c : cases) EXPECT_EQ(commands::LeadingDecimal(c.text), c.value) << c.text;
+}
+
 TEST_F(Interpreter, DelayWithoutATimeToWait) {
   EXPECT_TRUE(Run("_delay -3", 0).empty());
   EXPECT_TRUE(Run("_delay abc", 0).empty());
