@@ -127,10 +127,11 @@ int16_t DoMoveMonitor(int32_t newAddr) {
 
   // A fresh kernel image, moved from its link address to where the monitor
   // runs now.
-  if (memory::LoadHexFile(kernelFile) == memory::HexLoadResult::kNotOpened) {
-    Line("*ERROR: File " + kernelFile + " not found");
-    return -1;
-  }
+  // A kernel file that stops part-way (its reader has said where) would put
+  // a partial monitor on the target: nothing is moved then.
+  const memory::HexLoadResult loaded = memory::LoadHexFile(kernelFile);
+  if (loaded == memory::HexLoadResult::kNotOpened) Line("*ERROR: File " + kernelFile + " not found");
+  if (loaded != memory::HexLoadResult::kLoaded) return -1;
   DoCut();
   DoPaste(oldStart);
 

@@ -212,6 +212,19 @@ TEST_F(Relocation, UnconfirmedCopyIsNotJumpedInto) {
   EXPECT_EQ(host.calls.back(), "SetHourglass 0");
 }
 
+TEST_F(Relocation, KernelFileThatStopsPartWayIsNotMoved) {
+  std::string text = HexText(kKernelAddr, kernelImage);
+  text.insert(text.find('\n') + 1, "garbage\r\n");
+  folder.Write("MCProg/TOVIREX.HEX", text);
+  EXPECT_EQ(commands::DoMoveMonitor(kNew), -1);
+  EXPECT_EQ(Lines().back().rfind("*ERROR: ", 0), 0u);
+  EXPECT_TRUE(FromPc().empty());
+  EXPECT_EQ(board->GetCounters().jumps, 0);
+  EXPECT_EQ(settings::MonitorStart, kKernelAddr);
+  EXPECT_EQ(settings::MonitorEnd, kOldEnd);
+  EXPECT_FALSE(memory::IsMemProtected(kNew));
+}
+
 TEST_F(Relocation, OverlappingOrTooHighAreasAreRefused) {
   for (std::int32_t target : {kKernelAddr, kKernelAddr + 0x10, kKernelAddr - 0x10, 0xFFFFF0}) {
     SCOPED_TRACE(target);
