@@ -45,8 +45,10 @@ std::int16_t Prepare(const std::string& name, const char* prepareLine, std::vect
   if (!hold) return -1;
   UnsolicitedOff quiet;
   const std::string fileName = platform::IsAbsoluteName(name) ? name : platform::ProgramFolder() + "\\" + name;
-  if (memory::LoadHexFile(fileName) == memory::HexLoadResult::kNotOpened) {
-    data.clear();  // its "not found" line is in the terminal
+  // A missing file has its "not found" line in the terminal, a malformed one
+  // the line where it went wrong: a part of an image must not be launched.
+  if (memory::LoadHexFile(fileName) != memory::HexLoadResult::kLoaded) {
+    data.clear();
     length = 0;
     return -1;
   }

@@ -19,8 +19,9 @@ extern std::int16_t LoaderAck;   // -1 none
 extern std::int16_t MonitorAck;  // -1 none
 
 // Read the loader (kernel) HEX file of the interface in use and build the
-// image; the image's bytes become Valid. 0; -1 when the file is missing or
-// holds no data (its terminal line written) or the link is busy.
+// image; the image's bytes become Valid. 0; -1 when the file is missing,
+// malformed or holds no data (its terminal line written; the image is left
+// empty) or the link is busy.
 [[nodiscard]] std::int16_t Loader_pre();
 [[nodiscard]] std::int16_t Tovirex_pre();
 // Reset prompt, zero byte, IdByte. 0; -1 cancelled or the link busy (nothing

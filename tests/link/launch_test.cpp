@@ -176,6 +176,21 @@ TEST_F(LaunchTest, MissingOrEmptyFileEndsThePreparation) {
   EXPECT_EQ(link::MonitorLength, 0);
   EXPECT_EQ(Lines(), (std::vector<std::string>{"*TovirexQuarn file Prepare",
                                                "*ERROR: File " + folder.path() + "\\MCProg\\EMPTY.HEX holds no data"}));
+
+  // A file that stops part-way: what came before the bad line is no image
+  // to launch, and an image of an earlier connect does not stay either.
+  ui::ClearTerminal();
+  link::LoaderData = {1, 2};
+  link::LoaderLength = 2;
+  std::string text = HexText({{0x00FA40, Bytes(16, 0x44)}, {0x00FB00, Bytes(16, 0x45)}});
+  text.insert(text.find(":00000001FF"), "GARBAGE\r\n");
+  folder.Write("MCProg/BROKEN.HEX", text);
+  settings::LoaderFile = "MCProg\\BROKEN.HEX";
+  EXPECT_EQ(link::Loader_pre(), -1);
+  EXPECT_EQ(link::LoaderLength, 0);
+  EXPECT_TRUE(link::LoaderData.empty());
+  EXPECT_TRUE(NoneValid(0x00FA40, 16));
+  EXPECT_EQ(Lines(), std::vector<std::string>{"*ERROR: No ':' at beginning of line "});
 }
 
 TEST_F(LaunchTest, AbsoluteFileNameIsUsedAsItStands) {
