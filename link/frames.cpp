@@ -61,12 +61,10 @@ std::int16_t ChecksumExchange(std::int16_t result, std::int32_t addr, std::int32
   return result;
 }
 
-// Reads the word of the register named sfr (SP or CP) from the target: its
-// address, or -1 when the SFR table does not hold it.
-std::int32_t RegisterAddress(const char* sfr) { return settings::GetSfrAddress(sfr); }
-
+// The word at SP + offset (the top of the stack, or the word below it); with
+// pop, SP + 2 is written back into SP.
 std::int32_t StackWord(bool pop, std::int32_t offset) {
-  const std::int32_t spAddr = RegisterAddress("SP");
+  const std::int32_t spAddr = settings::GetSfrAddress("SP");  // -1: not in the table
   if (spAddr < 0) return -1;
   LinkHold hold;  // the reads and the write back are one piece
   if (!hold) return -1;
@@ -204,7 +202,7 @@ std::int16_t Cmd_Read(std::int32_t addr, std::int32_t count) {
 }
 
 std::int32_t cmd_readgpr(std::int16_t n) {
-  const std::int32_t cpAddr = RegisterAddress("CP");
+  const std::int32_t cpAddr = settings::GetSfrAddress("CP");  // -1: not in the table
   if (cpAddr < 0) return -1;
   LinkHold hold;
   if (!hold) return -1;

@@ -129,6 +129,9 @@ void SSSendN(std::vector<std::uint8_t>& data, std::int32_t count) {
   if (ExchangeEnded()) return;
   if (count < 0) count = 0;
   if (count > static_cast<std::int32_t>(data.size())) count = static_cast<std::int32_t>(data.size());
+  // Nothing to send: on K-Line an input length of 0 would take every waiting
+  // byte for an echo.
+  if (count == 0) return;
   platform::SerialPort& port = XSerialInterface();
   if (settings::KLine != 1) {
     (void)WriteAndDrain(data.data(), static_cast<std::size_t>(count));
@@ -166,7 +169,8 @@ void SSReceiveN(std::vector<std::uint8_t>& data, std::int32_t count, std::int16_
   StartTimer();
   port.SetInputLen(count);
   ProgressWait(count);
-  if (count >= 0 && port.InBufferCount() >= count) {
+  // An input length below 1 would read every waiting byte.
+  if (count >= 1 && port.InBufferCount() >= count) {
     data = Read(port);
     status = static_cast<std::int32_t>(data.size()) == count ? 0 : -1;
   }

@@ -50,6 +50,10 @@ TEST_F(TransportTest, ShortBlockLeavesItsBytesWaiting) {
   EXPECT_EQ(status, -1);
   EXPECT_TRUE(data.empty());
   EXPECT_EQ(link::InBufferCount(), 9);
+  // A count of no bytes takes none of them either.
+  link::SSReceiveN(data, 0, status);
+  EXPECT_TRUE(data.empty());
+  EXPECT_EQ(link::InBufferCount(), 9);
   EXPECT_EQ(link::SSReceive(), 1);
 }
 
