@@ -1,11 +1,22 @@
 // The message loop and the timer control the link's waits stand on.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <functional>
+
 #include "platform/event_loop.h"
 #include "platform/timer.h"
 #include "qt_app.h"
 
 namespace {
+
+// Runs the loop until cond holds or a second passed (a broken loop fails the
+// test instead of hanging it).
+bool PumpUntil(const std::function<bool()>& cond) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+  while (!cond() && std::chrono::steady_clock::now() < end) platform::DoEvents();
+  return cond();
+}
 
 TEST(EventLoop, PostedWorkRunsOnALaterPassOneLevelDown) {
   testsupport::EnsureQtApp();
@@ -17,7 +28,7 @@ TEST(EventLoop, PostedWorkRunsOnALaterPassOneLevelDown) {
   });
   EXPECT_FALSE(ran);
   const int depth = platform::LoopDepth();
-  while (!ran) platform::DoEvents();
+  ASSERT_TRUE(PumpUntil([&] { return ran; }));
   EXPECT_EQ(depthInside, depth + 1);
   EXPECT_EQ(platform::LoopDepth(), depth);
 }
@@ -46,7 +57,7 @@ TEST(Timer, TicksWhileEnabledOnly) {
   t.SetInterval(5);
   EXPECT_FALSE(t.Enabled());
   t.SetEnabled(true);
-  while (ticks < 3) platform::DoEvents();  // a tick does not stop it
+  ASSERT_TRUE(PumpUntil([&] { return ticks >= 3; }));  // a tick does not stop it
   t.SetEnabled(false);
   const int seen = ticks;
   for (int i = 0; i < 3; ++i) platform::DoEvents();  // at most one pass-bound sleep each
