@@ -163,6 +163,32 @@ TEST_F(TransportTest, SerialEventOnlyWhileUnsolicitedReceiveIsOn) {
   EXPECT_EQ(waitingAtEvent, 1);
 }
 
+// A handler that needs frames of its own while another exchange holds the
+// link asks for the event again: it comes once the link is free, with the
+// bytes still waiting, and not before.
+TEST_F(TransportTest, DeferredSerialEventComesWhenTheLinkIsFree) {
+  StartBoard(MonitorConfig());
+  std::vector<bool> heldAtEvent;
+  link::SetUnsolicitedHandler([&] {
+    heldAtEvent.push_back(link::LinkHeld());
+    if (link::LinkHeld())
+      link::DeferSerialEvent();
+    else
+      link::ClearInput();
+  });
+  {
+    link::LinkHold hold;  // a raw send keeps unsolicited receive on
+    board->SendUnasked({0xEA});
+    ASSERT_TRUE(PumpUntil([&] { return !heldAtEvent.empty(); }));
+    Pump(50);
+    EXPECT_EQ(heldAtEvent, std::vector<bool>{true});
+    EXPECT_EQ(link::InBufferCount(), 1);
+  }
+  ASSERT_TRUE(PumpUntil([&] { return heldAtEvent.size() == 2; }));
+  EXPECT_FALSE(heldAtEvent[1]);
+  EXPECT_EQ(link::InBufferCount(), 0);
+}
+
 // A serial event ends a running wait; with unsolicited receive on, the byte
 // goes to the handler and the wait finds nothing.
 TEST_F(TransportTest, SerialEventEndsAWait) {
