@@ -44,7 +44,7 @@ std::unique_ptr<targetsim::Board> StartBoard() {
   auto board = std::make_unique<targetsim::Board>(c);
   if (!board->Start()) return nullptr;
   ::setenv("TOVIREX_COM1", board->SlavePath().c_str(), 1);
-  link::get_preferences();
+  targetlink::get_preferences();
   return board;
 }
 
@@ -55,7 +55,7 @@ void Transfer(benchmark::State& state, bool download) {
   memory::InitMemory();
   for (std::int32_t a = 0; a < kTotal; ++a) memory::SetMemByte(0x20000 + a, static_cast<std::uint8_t>(a * 31));
   auto board = StartBoard();
-  if (!board || !link::PortOpen()) {
+  if (!board || !targetlink::PortOpen()) {
     state.SkipWithError("the simulated board did not start");
     return;
   }
@@ -64,7 +64,7 @@ void Transfer(benchmark::State& state, bool download) {
   for (auto _ : state) {
     const auto t0 = std::chrono::steady_clock::now();
     for (std::int32_t off = 0; off < kTotal; off += kBlock) {
-      const std::int16_t r = download ? link::Cmd_Write(0x20000 + off, kBlock) : link::Cmd_Read(0x20000 + off, kBlock);
+      const std::int16_t r = download ? targetlink::Cmd_Write(0x20000 + off, kBlock) : targetlink::Cmd_Read(0x20000 + off, kBlock);
       if (r != 0) {
         state.SkipWithError("a frame failed");
         return;
@@ -78,7 +78,7 @@ void Transfer(benchmark::State& state, bool download) {
   const double bps = bytes / seconds;
   state.counters["payload_Bps"] = bps;
   state.counters["line_fraction"] = bps / (kBaud / 10.0);
-  (void)link::SetPortOpen(false);
+  (void)targetlink::SetPortOpen(false);
   board->Stop();
 }
 
@@ -106,17 +106,17 @@ void BM_SilentReceiveWait(benchmark::State& state) {
   ::cfmakeraw(&tio);
   ::tcsetattr(slave, TCSANOW, &tio);
   ::setenv("TOVIREX_COM1", name, 1);
-  link::get_preferences();
-  if (!link::PortOpen()) {
+  targetlink::get_preferences();
+  if (!targetlink::PortOpen()) {
     state.SkipWithError("the port did not open");
     return;
   }
   double cpu = 0, wall = 0;
   for (auto _ : state) {
-    link::UnsolicitedOff quiet;
+    targetlink::UnsolicitedOff quiet;
     const double c0 = ProcessCpuSeconds();
     const auto t0 = std::chrono::steady_clock::now();
-    benchmark::DoNotOptimize(link::SSReceive());
+    benchmark::DoNotOptimize(targetlink::SSReceive());
     const auto t1 = std::chrono::steady_clock::now();
     const double c1 = ProcessCpuSeconds();
     state.SetIterationTime(Seconds(t1 - t0));
@@ -125,7 +125,7 @@ void BM_SilentReceiveWait(benchmark::State& state) {
   }
   state.counters["cpu_seconds"] = cpu / static_cast<double>(state.iterations());
   state.counters["cpu_fraction"] = cpu / wall;
-  (void)link::SetPortOpen(false);
+  (void)targetlink::SetPortOpen(false);
   ::close(slave);
   ::close(master);
 }

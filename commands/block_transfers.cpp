@@ -70,14 +70,14 @@ bool WalkBlocks(const std::string& progress, std::int64_t& total,
 int16_t DoDownload() {
   ui::Hourglass hourglass;
   if (!Connected()) return -100;
-  link::LinkHold hold;
+  targetlink::LinkHold hold;
   if (!hold) {
     Line("*ERROR: download not successful");
     return -1;
   }
   std::int64_t total = 0;
   const bool ok = WalkBlocks("*Download: ", total, [](std::int32_t addr, std::int32_t count) {
-    if (link::Cmd_Write(addr, count) == 0) return true;
+    if (targetlink::Cmd_Write(addr, count) == 0) return true;
     Line("*ERROR: download not successful");
     return false;
   });
@@ -89,14 +89,14 @@ int16_t DoDownload() {
 int16_t DoUpload() {
   ui::Hourglass hourglass;
   if (!Connected()) return -100;
-  link::LinkHold hold;
+  targetlink::LinkHold hold;
   if (!hold) {
     Line("*ERROR: no data received");
     return -1;
   }
   std::int64_t total = 0;
   const bool ok = WalkBlocks("*Upload: ", total, [](std::int32_t addr, std::int32_t count) {
-    if (link::Cmd_Read(addr, count) == 0) return true;
+    if (targetlink::Cmd_Read(addr, count) == 0) return true;
     Line("*ERROR: no data received");
     settings::TargetState = 0;
     ui::host().RefreshStatus();
@@ -110,7 +110,7 @@ int16_t DoUpload() {
 int16_t DoCompare(const std::string& logFile) {
   ui::Hourglass hourglass;
   if (!Connected()) return -100;
-  link::LinkHold hold;
+  targetlink::LinkHold hold;
   if (!hold) {
     Line("*ERROR: no data received while comparing");
     return -1;
@@ -140,7 +140,7 @@ int16_t DoCompare(const std::string& logFile) {
       expected[k] = memory::GetMemByte(addr + k);
       defined[k] = memory::IsMemDefined(addr + k);
     }
-    if (link::Cmd_Read(addr, count) != 0) {
+    if (targetlink::Cmd_Read(addr, count) != 0) {
       // The image is the reference: what a failed read may have stored is
       // taken back, and nothing of the block counts as known.
       for (std::int32_t k = 0; k < count; ++k) {

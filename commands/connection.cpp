@@ -31,7 +31,7 @@ void Line(const std::string& text) { ui::Text2Buffer(text + memory::CrLf()); }
 
 // The port is opened with the current settings when it is closed. False when
 // that fails (the link has shown its message box).
-bool EnsurePortOpen() { return link::PortOpen() || link::SetPortOpen(true); }
+bool EnsurePortOpen() { return targetlink::PortOpen() || targetlink::SetPortOpen(true); }
 
 // Connect, reconnect and the ASC1 switch keep the link for their whole run.
 // While another exchange waits and yields (a command started meanwhile) the
@@ -64,19 +64,19 @@ bool LaunchFilesPresent() {
 
 int16_t DoConnect() {
   if (!EnsurePortOpen()) return -1;
-  link::LinkHold hold;
+  targetlink::LinkHold hold;
   if (!hold) return -1;
   ui::Hourglass hourglass;
   if (!LaunchFilesPresent()) return -1;
-  link::ClearInput();
+  targetlink::ClearInput();
 
   int16_t result = 0;
-  bool prepared = link::Loader_pre() == 0;
-  prepared = link::Tovirex_pre() == 0 && prepared;
+  bool prepared = targetlink::Loader_pre() == 0;
+  prepared = targetlink::Tovirex_pre() == 0 && prepared;
   ForgetDrivers();
   if (!prepared) {
     result = -1;
-  } else if (link::Initiate() != 0) {
+  } else if (targetlink::Initiate() != 0) {
     result = -1;  // the reset prompt was cancelled: nothing was sent
   } else {
     // From here on the board has been reset: whatever fails, no monitor runs
@@ -88,12 +88,12 @@ int16_t DoConnect() {
     };
     // A port that fails under the launch (its box has been shown) ends the
     // connect at once.
-    if (link::PortFailed()) return launchFailed();
-    (void)link::Loader_new();
-    if (link::PortFailed()) return launchFailed();
-    (void)link::Tovirex_new();
-    if (link::PortFailed()) return launchFailed();
-    if (link::Receive_ID_TovirexACK() != 0) {
+    if (targetlink::PortFailed()) return launchFailed();
+    (void)targetlink::Loader_new();
+    if (targetlink::PortFailed()) return launchFailed();
+    (void)targetlink::Tovirex_new();
+    if (targetlink::PortFailed()) return launchFailed();
+    if (targetlink::Receive_ID_TovirexACK() != 0) {
       result = launchFailed();
     } else {
       Line("*TovirexQuarn successfully launched");
@@ -112,11 +112,11 @@ int16_t DoConnect() {
 
 int16_t DoReconnect() {
   if (!EnsurePortOpen()) return -1;
-  link::LinkHold hold;
+  targetlink::LinkHold hold;
   if (!hold) return -1;
   ForgetDrivers();
-  const int16_t r = link::Cmd_reconnect();
-  if (link::PortFailed()) return -1;
+  const int16_t r = targetlink::Cmd_reconnect();
+  if (targetlink::PortFailed()) return -1;
   if (r != 0) {
     Line("*ERROR: Monitor not ready");
     settings::TargetState = 0;
@@ -131,17 +131,17 @@ int16_t DoReconnect() {
 
 int16_t DoAsc02Asc1() {
   if (!EnsurePortOpen()) return -1;
-  link::LinkHold hold;
+  targetlink::LinkHold hold;
   if (!hold) return -1;
   ui::Hourglass hourglass;
   int16_t result = 0;
-  link::ClearInput();
+  targetlink::ClearInput();
   ForgetDrivers();
-  if (link::Asc02Asc1_pre() != 0) {
-    if (link::PortFailed()) return -1;
+  if (targetlink::Asc02Asc1_pre() != 0) {
+    if (targetlink::PortFailed()) return -1;
     result = -1;  // its own prompt and lines have told the user
-  } else if (link::Asc02Asc1_ASC1Connection() != 0) {
-    if (link::PortFailed()) return -1;
+  } else if (targetlink::Asc02Asc1_ASC1Connection() != 0) {
+    if (targetlink::PortFailed()) return -1;
     Line("*TovirexQuarn communicated with ASC1 failed");
     result = -2;
   } else {
@@ -155,8 +155,8 @@ int16_t DoAsc02Asc1() {
 }
 
 int16_t DoDisconnect() {
-  if (!link::PortOpen()) return 0;
-  link::SetPortOpen(false);
+  if (!targetlink::PortOpen()) return 0;
+  targetlink::SetPortOpen(false);
   settings::TargetState = 0;
   ui::host().RefreshStatus();
   Line("*disconnect: tovirex disconnected - comm port available");
@@ -164,7 +164,7 @@ int16_t DoDisconnect() {
 }
 
 void DoQuit() {
-  if (link::PortOpen()) link::SetPortOpen(false);
+  if (targetlink::PortOpen()) targetlink::SetPortOpen(false);
   settings::SavePreferences(platform::ProgramFolder() + "\\default.ini");
   ui::host().EndProgram(0);
   // At once: no wait that is still running on the stack may go on.

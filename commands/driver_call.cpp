@@ -16,7 +16,7 @@ std::int16_t DoCall(std::int32_t& addr, std::int32_t& r8, std::int32_t& r9, std:
   settings::TargetState = 7;  // "DRIVER RUNNING" while the routine runs
   ui::host().RefreshStatus();
 
-  if (link::Cmd_Call(addr, r8, r9, r10, r11, r12, r13, r14, r15) != 0) {
+  if (targetlink::Cmd_Call(addr, r8, r9, r10, r11, r12, r13, r14, r15) != 0) {
     // The target's state is unknown now: the user reconnects first.
     ui::Text2Buffer("*ERROR: Wrong acknowledge received" + crlf);
     settings::TargetState = 0;
@@ -27,7 +27,7 @@ std::int16_t DoCall(std::int32_t& addr, std::int32_t& r8, std::int32_t& r9, std:
   ui::Text2Buffer("*Driver successfully executed" + crlf);
   ui::Text2Buffer("*Return Parameters:" + crlf);
   // Bytes the target sends unasked reach the terminal again.
-  link::SetReceiveThreshold(1);
+  targetlink::SetReceiveThreshold(1);
   const std::int32_t* regs[] = {&r8, &r9, &r10, &r11, &r12, &r13, &r14, &r15};
   for (int i = 0; i < 8; ++i)
     ui::Text2Buffer("  R" + std::to_string(8 + i) + "=" + memory::HexStr(*regs[i], 4) + crlf);

@@ -123,7 +123,7 @@ std::int16_t DoAssign(std::string& statement) {
     std::int32_t v = EvalExpression(expression);
     // An SFR is one word on the line; a larger value would be cut.
     if (v < 0 || v > 0xFFFF) return -1;
-    if (link::Cmd_WriteWord(settings::GetSfrAddress(target), v) < 0) return -1;
+    if (targetlink::Cmd_WriteWord(settings::GetSfrAddress(target), v) < 0) return -1;
     return 0;
   }
   return -1;

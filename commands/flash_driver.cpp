@@ -77,7 +77,7 @@ DriverRegisters ReadStatusRegisters(std::int16_t index) {
 std::int16_t CallDriver(const settings::TMemUnit& unit, DriverRegisters& regs) {
   auto& r = regs.r;
   std::int32_t entry = unit.DriverAddress;
-  return link::Cmd_Call(entry, r[0], r[1], r[2], r[3], r[4], r[5], r[6], r[7]);
+  return targetlink::Cmd_Call(entry, r[0], r[1], r[2], r[3], r[4], r[5], r[6], r[7]);
 }
 
 bool ReadDriverR15(std::int32_t& r15) {
@@ -85,10 +85,10 @@ bool ReadDriverR15(std::int32_t& r15) {
   // the context pointer CP names.
   const std::int32_t cpAddress = settings::GetSfrAddress("CP");
   if (cpAddress < 0) return false;
-  if (link::Cmd_Read(cpAddress, 2) != 0) return false;
+  if (targetlink::Cmd_Read(cpAddress, 2) != 0) return false;
   const std::int32_t cp = memory::GetMemByte(cpAddress) | (memory::GetMemByte(cpAddress + 1) << 8);
   const std::int32_t at = cp + 2 * 15;
-  if (link::Cmd_Read(at, 2) != 0) return false;
+  if (targetlink::Cmd_Read(at, 2) != 0) return false;
   r15 = memory::GetMemByte(at) | (memory::GetMemByte(at + 1) << 8);
   return true;
 }
@@ -98,7 +98,7 @@ std::int16_t WriteDriverBuffer(std::int32_t bufferAddress, std::span<const std::
     memory::SetMemByte(bufferAddress + static_cast<std::int32_t>(i), bytes[i]);
     memory::SetMemDefined(bufferAddress + static_cast<std::int32_t>(i), true);
   }
-  return link::Cmd_Write(bufferAddress, static_cast<std::int32_t>(bytes.size()));
+  return targetlink::Cmd_Write(bufferAddress, static_cast<std::int32_t>(bytes.size()));
 }
 
 SavedImageBytes::SavedImageBytes(std::int32_t address, std::int32_t count) : address_(address) {

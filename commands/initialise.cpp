@@ -73,11 +73,11 @@ int16_t DoInitialize() {
     memory::SetMemByte(a + 1, static_cast<std::uint8_t>(word >> 8));
     memory::SetMemDefined(a, true);
     memory::SetMemDefined(a + 1, true);
-    (void)link::Cmd_WriteWord(a, word);
+    (void)targetlink::Cmd_WriteWord(a, word);
     Line(std::string("*Initialisation: Write to ") + r.line);
   }
   if (c.UseEINIT == 1) {
-    (void)link::Cmd_Einit();  // after the last register write
+    (void)targetlink::Cmd_Einit();  // after the last register write
     Line("*Initialisation: Call EINIT Command");
   }
   return 0;
@@ -119,7 +119,7 @@ int16_t DoMoveMonitor(int32_t newAddr) {
     return -1;
   }
   // The relocation keeps the line from the copy to the new kernel's answer.
-  link::LinkHold hold;
+  targetlink::LinkHold hold;
   if (!hold) {
     Line("*ERROR: download not successful");
     return -1;
@@ -156,7 +156,7 @@ int16_t DoMoveMonitor(int32_t newAddr) {
     memory::SetMemProtected(from, false);
   }
 
-  const int16_t written = link::Cmd_Write(newAddr, static_cast<std::int32_t>(len));
+  const int16_t written = targetlink::Cmd_Write(newAddr, static_cast<std::int32_t>(len));
   if (written != 0 && written != -1 && written != -5) {
     // The target did not confirm the copy: no jump into it. The old kernel
     // keeps running where it was, with its marks.
@@ -176,10 +176,10 @@ int16_t DoMoveMonitor(int32_t newAddr) {
   {
     // Unsolicited receive stays off from the jump until the new kernel's
     // announcement has been taken, so that the serial event cannot take it.
-    link::UnsolicitedOff quiet;
-    (void)link::Cmd_Jmp(newAddr);
-    link::SetReceiveThreshold(0);
-    answer = link::SSReceive();
+    targetlink::UnsolicitedOff quiet;
+    (void)targetlink::Cmd_Jmp(newAddr);
+    targetlink::SetReceiveThreshold(0);
+    answer = targetlink::SSReceive();
   }
   settings::MonitorStart = newAddr;
   settings::MonitorEnd = static_cast<std::int32_t>(newEnd);

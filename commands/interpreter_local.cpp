@@ -56,12 +56,12 @@ std::string MessageText(const Args& a) {
 // Raw bytes go out as one exchange: never into the middle of a frame that
 // another handler waits for, and a port error is reported once, not per byte.
 void SendRaw(const std::vector<std::uint8_t>& bytes) {
-  link::LinkHold hold;
+  targetlink::LinkHold hold;
   if (!hold) {
     Line("*ERROR: Link busy, nothing sent");
     return;
   }
-  for (std::uint8_t b : bytes) link::SSSend(b);
+  for (std::uint8_t b : bytes) targetlink::SSSend(b);
 }
 
 double MonotonicSeconds() {
@@ -80,7 +80,7 @@ Outcome Mov(Args& a) {
   MarkWord(addr, true);
   memory::SetMemByte(addr, static_cast<std::uint8_t>(value & 0xFF));
   memory::SetMemByte(addr + 1, static_cast<std::uint8_t>(value / 256));
-  if (link::Cmd_WriteWord(addr, value) != 0) {
+  if (targetlink::Cmd_WriteWord(addr, value) != 0) {
     MarkWord(addr, false);  // the target did not confirm the word
     return Outcome::Failed;
   }

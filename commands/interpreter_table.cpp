@@ -51,10 +51,10 @@ Outcome Connect(Args&) {
 Outcome Compare(Args& a) { return FailIf(DoCompare(a.n >= 1 ? a.file[0] : std::string()) != 0); }
 Outcome Download(Args&) { return FailIf(DoDownload() != 0); }
 Outcome Upload(Args&) { return FailIf(DoUpload() != 0); }
-Outcome Einit(Args&) { return FailIf(link::Cmd_Einit() != 0); }
+Outcome Einit(Args&) { return FailIf(targetlink::Cmd_Einit() != 0); }
 
 Outcome Srst(Args&) {
-  bool failed = link::Cmd_Swreset() != 0;
+  bool failed = targetlink::Cmd_Swreset() != 0;
   SetTargetState(2);  // whatever the frame gave: the target is taken to run its program
   return FailIf(failed);
 }
@@ -62,7 +62,7 @@ Outcome Srst(Args&) {
 Outcome Initialize(Args&) { return FailIf(DoInitialize() != 0); }
 
 Outcome Jmp(Args& a) {
-  if (link::Cmd_Jmp(static_cast<std::int32_t>(a.value[0])) != 0) return Outcome::Failed;
+  if (targetlink::Cmd_Jmp(static_cast<std::int32_t>(a.value[0])) != 0) return Outcome::Failed;
   SetTargetState(2);
   return Outcome::Done;
 }

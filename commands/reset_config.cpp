@@ -74,7 +74,7 @@ int16_t ReadResetConfig() {
     // A register the SFR table lacks counts as a failed read: nothing goes
     // to address -1.
     const std::int32_t addr = settings::GetSfrAddress(regs[i].name);
-    if (addr < 0 || link::Cmd_Read(addr, 2) != 0) {
+    if (addr < 0 || targetlink::Cmd_Read(addr, 2) != 0) {
       Line("*ERROR: reading reset configuration");
       return static_cast<int16_t>(-(i + 1));
     }
@@ -135,7 +135,7 @@ int16_t DoIdReg() {
                                 settings::AddrIDMEM, settings::AddrIDMEM2};
   int16_t result = 0;
   for (int i = 0; i < 5; ++i)
-    if (link::Cmd_Read(addrs[i], 2) != 0) result = static_cast<int16_t>(-(i + 1));
+    if (targetlink::Cmd_Read(addrs[i], 2) != 0) result = static_cast<int16_t>(-(i + 1));
 
   const std::int32_t manuf = ImageWord(addrs[0]);
   const std::int32_t maker = (manuf & 0xFFE0) / 32, dept = manuf & 0x001F;

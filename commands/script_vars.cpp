@@ -27,7 +27,7 @@ std::int16_t FindVariable(const std::string& name) {
 std::int32_t ReadSfrWord(const std::string& name) {
   if (settings::TargetState != 1) return -1;
   std::int32_t addr = settings::GetSfrAddress(name);
-  if (link::Cmd_Read(addr, 2) != 0) return -2;
+  if (targetlink::Cmd_Read(addr, 2) != 0) return -2;
   return memory::GetMemByte(addr + 1) * 256 + memory::GetMemByte(addr);
 }
 

@@ -1,7 +1,7 @@
 // The bytes of the monitor frames, without a port.
 #include "link/frame_bytes.h"
 
-namespace link {
+namespace targetlink {
 
 std::array<std::uint8_t, 3> AddressBytes(std::int32_t addr) {
   return {static_cast<std::uint8_t>(addr & 0xFF), static_cast<std::uint8_t>((addr >> 8) & 0xFF),
@@ -25,4 +25,4 @@ bool BlockInRange(std::int32_t addr, std::int32_t count) {
 
 std::int32_t WordOf(std::uint8_t lo, std::uint8_t hi) { return hi * 256 + lo; }
 
-}  // namespace link
+}  // namespace targetlink

@@ -2,13 +2,11 @@
 // address and word encodings, the block checksum and the limits of a block.
 #pragma once
 
-#include "link/link_namespace.h"
-
 #include <array>
 #include <cstdint>
 #include <vector>
 
-namespace link {
+namespace targetlink {
 
 // addr AND FF, (addr / 256) AND FF, (addr / 65536) AND FF.
 std::array<std::uint8_t, 3> AddressBytes(std::int32_t addr);
@@ -22,4 +20,4 @@ bool BlockInRange(std::int32_t addr, std::int32_t count);
 // hi * 256 + lo.
 std::int32_t WordOf(std::uint8_t lo, std::uint8_t hi);
 
-}  // namespace link
+}  // namespace targetlink

@@ -14,7 +14,7 @@
 #include "settings/globals.h"
 #include "settings/sfr_table.h"
 
-namespace link {
+namespace targetlink {
 namespace {
 
 template <std::size_t N>
@@ -132,7 +132,6 @@ std::int16_t Cmd_Call(std::int32_t& addr, std::int32_t& r8, std::int32_t& r9, st
   for (int i = 1; i < 16; ++i) {
     std::int16_t b = SSReceive();
     if (b < 0) {
-      platform::NestedLoop box;
       platform::MessageBox("Uje, ein Byte wurde nicht empfangen");
       b = 0;
     }
@@ -215,4 +214,4 @@ std::int32_t cmd_readgpr(std::int16_t n) {
 std::int32_t cmd_pop(bool pop) { return StackWord(pop, 0); }
 std::int32_t cmd_pop2nd(bool pop) { return StackWord(pop, 2); }
 
-}  // namespace link
+}  // namespace targetlink

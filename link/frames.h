@@ -5,11 +5,9 @@
 // nothing.
 #pragma once
 
-#include "link/link_namespace.h"
-
 #include <cstdint>
 
-namespace link {
+namespace targetlink {
 
 // 0; -1 first acknowledge wrong or missing; -2 closing acknowledge.
 [[nodiscard]] std::int16_t Cmd_Einit();
@@ -43,4 +41,4 @@ namespace link {
 [[nodiscard]] std::int32_t cmd_pop(bool pop);
 [[nodiscard]] std::int32_t cmd_pop2nd(bool pop);
 
-}  // namespace link
+}  // namespace targetlink

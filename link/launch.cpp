@@ -16,7 +16,7 @@
 #include "settings/globals.h"
 #include "ui/terminal.h"
 
-namespace link {
+namespace targetlink {
 
 std::vector<std::uint8_t> LoaderData;
 std::int32_t LoaderLength = 0;
@@ -34,7 +34,6 @@ std::string HH(std::int16_t b) { return memory::HexStr(b, 2); }
 
 platform::MsgResult Ask(const std::string& text, platform::MsgButtons buttons,
                         platform::MsgIcon icon = platform::MsgIcon::None) {
-  platform::NestedLoop box;  // handlers that run under the box are not the holder
   return platform::MessageBox(text, buttons, icon);
 }
 
@@ -185,4 +184,4 @@ std::int16_t Asc02Asc1_ASC1Connection() {
   return result;
 }
 
-}  // namespace link
+}  // namespace targetlink

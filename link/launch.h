@@ -3,12 +3,10 @@
 // these steps in their fixed order.
 #pragma once
 
-#include "link/link_namespace.h"
-
 #include <cstdint>
 #include <vector>
 
-namespace link {
+namespace targetlink {
 
 extern std::vector<std::uint8_t> LoaderData;
 extern std::int32_t LoaderLength;
@@ -40,4 +38,4 @@ extern std::int16_t MonitorAck;  // -1 none
 // 0; -1 not confirmed (or the link busy); -2 no acknowledge; -3 wrong flag.
 [[nodiscard]] std::int16_t Asc02Asc1_ASC1Connection();
 
-}  // namespace link
+}  // namespace targetlink

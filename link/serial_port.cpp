@@ -8,7 +8,7 @@
 #include "settings/globals.h"
 #include "ui/host.h"
 
-namespace link {
+namespace targetlink {
 namespace {
 
 std::function<void()> unsolicitedHandler;
@@ -88,7 +88,6 @@ bool SetPortOpen(bool open) {
   }
   if (port.IsOpen()) return true;
   if (port.Open()) return true;
-  platform::NestedLoop box;
   platform::MessageBox(kPortErrorText);
   return false;
 }
@@ -106,4 +105,4 @@ void XSerialInterface_OnComm() {
 
 void SetUnsolicitedHandler(std::function<void()> handler) { unsolicitedHandler = std::move(handler); }
 
-}  // namespace link
+}  // namespace targetlink

@@ -3,15 +3,13 @@
 // and the serial event.
 #pragma once
 
-#include "link/link_namespace.h"
-
 #include <cstdint>
 #include <functional>
 #include <string>
 
 #include "platform/serial_port.h"
 
-namespace link {
+namespace targetlink {
 
 // The one serial port control of the program.
 platform::SerialPort& XSerialInterface();
@@ -80,4 +78,4 @@ void XSerialInterface_OnComm();
 // waiting).
 void SetUnsolicitedHandler(std::function<void()> handler);
 
-}  // namespace link
+}  // namespace targetlink

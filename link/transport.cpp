@@ -12,7 +12,7 @@
 #include "platform/timer.h"
 #include "settings/globals.h"
 
-namespace link {
+namespace targetlink {
 
 std::int16_t WaitFlag = 0;
 
@@ -67,7 +67,6 @@ bool ExchangeEnded() {
 void ReportPortError() {
   if (failed) return;
   failed = true;
-  platform::NestedLoop box;  // handlers that run under the box are not the holder
   platform::MessageBox(kPortErrorText);
 }
 
@@ -209,4 +208,4 @@ void DeferSerialEvent() {
     eventDeferred = true;
 }
 
-}  // namespace link
+}  // namespace targetlink

@@ -4,13 +4,11 @@
 // exchanges from interleaving on the line.
 #pragma once
 
-#include "link/link_namespace.h"
-
 #include <cstdint>
 #include <functional>
 #include <vector>
 
-namespace link {
+namespace targetlink {
 
 // 0 while a wait runs; 1 after the time-out tick; 2 after a serial event.
 extern std::int16_t WaitFlag;
@@ -71,4 +69,4 @@ bool LinkHeld();
 // For an unsolicited-bytes handler that must run frames of its own.
 void DeferSerialEvent();
 
-}  // namespace link
+}  // namespace targetlink

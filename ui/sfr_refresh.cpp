@@ -19,10 +19,10 @@ void RefreshSfr() {
     // (a command typed meanwhile) the link is refused: nothing is read, the
     // lines come from the image, and unsolicited receive stays as that
     // exchange set it.
-    link::LinkHold hold;
+    targetlink::LinkHold hold;
     // Bytes arriving during the reads belong to them, not to the unasked-bytes
     // handler.
-    std::optional<link::UnsolicitedOff> quiet;
+    std::optional<targetlink::UnsolicitedOff> quiet;
     if (hold) quiet.emplace();
     std::vector<std::string>& lines = SfrLines();
     // The list may change while a read yields; every pass looks again.
@@ -32,9 +32,9 @@ void RefreshSfr() {
       const std::int32_t addr = settings::SfrTable[index].Address;
       if (hold && settings::TargetState == 1 && addr >= 0) {
         // One byte each; a failed read leaves what the image held.
-        (void)link::Cmd_Read(addr, 1);
-        (void)link::Cmd_Read(addr + 1, 1);
-        link::SetReceiveThreshold(0);
+        (void)targetlink::Cmd_Read(addr, 1);
+        (void)targetlink::Cmd_Read(addr + 1, 1);
+        targetlink::SetReceiveThreshold(0);
       }
       if (i < lines.size() && settings::FindSfr(SfrLineName(lines[i])) == index) lines[i] = SfrLine(index);
     }

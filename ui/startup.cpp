@@ -30,11 +30,11 @@ void StartUp() {
   settings::InitGlobals();
   settings::LoadCTypes(folder + "mctypes.dat");
   // A preference load ends by applying the link settings to the port.
-  link::InstallLinkSettingsHook();
+  targetlink::InstallLinkSettingsHook();
   settings::LoadPreferences(folder + "default.ini");
 
   memory::InitMemory();
-  link::get_preferences();
+  targetlink::get_preferences();
   settings::LoadOpcodes();
 
   settings::TargetState = 0;

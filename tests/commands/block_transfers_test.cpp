@@ -137,7 +137,7 @@ TEST_F(Transfers, RefusedWhileAnotherExchangeHoldsTheLink) {
     EXPECT_EQ(commands::DoDownload(), -1);
     EXPECT_EQ(commands::DoUpload(), -1);
     EXPECT_EQ(commands::DoCompare(report), -1);
-    EXPECT_EQ(link::ReceiveThreshold(), 0);
+    EXPECT_EQ(targetlink::ReceiveThreshold(), 0);
   }
   EXPECT_EQ(Lines(), (std::vector<std::string>{"*ERROR: download not successful", "*ERROR: no data received",
                                                "*ERROR: no data received while comparing"}));

@@ -232,22 +232,22 @@ TEST_F(Connection, RefusedWhileAnotherExchangeHoldsTheLink) {
   EXPECT_EQ(settings::TargetState, 1);
   EXPECT_EQ(memory::SelCount, 1);
   EXPECT_EQ(settings::MemUnits[0].DriverLoaded, -1);
-  EXPECT_EQ(link::ReceiveThreshold(), 0);
+  EXPECT_EQ(targetlink::ReceiveThreshold(), 0);
   EXPECT_TRUE(dialogs.asked.empty());
   EXPECT_TRUE(FromPc().empty());
 }
 
 TEST_F(Connection, ReconnectOpensAClosedPort) {
   StartBoard(MonitorConfig());
-  ASSERT_TRUE(link::SetPortOpen(false));
+  ASSERT_TRUE(targetlink::SetPortOpen(false));
   EXPECT_EQ(commands::DoReconnect(), 0);
-  EXPECT_TRUE(link::PortOpen());
+  EXPECT_TRUE(targetlink::PortOpen());
 }
 
 TEST_F(Connection, DisconnectOnlyActsOnAnOpenPort) {
   StartBoard(MonitorConfig());
   EXPECT_EQ(commands::DoDisconnect(), 0);
-  EXPECT_FALSE(link::PortOpen());
+  EXPECT_FALSE(targetlink::PortOpen());
   EXPECT_EQ(settings::TargetState, 0);
   EXPECT_EQ(Lines(), std::vector<std::string>{"*disconnect: tovirex disconnected - comm port available"});
   EXPECT_EQ(host.calls, std::vector<std::string>{"RefreshStatus"});

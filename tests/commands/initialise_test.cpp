@@ -141,9 +141,9 @@ TEST_F(Relocation, MovesTheKernelAndItsMarks) {
   config.eventPause = Millis(50);
   board->SetConfig(config);
   int unasked = 0;
-  link::SetUnsolicitedHandler([&] {
+  targetlink::SetUnsolicitedHandler([&] {
     ++unasked;
-    (void)link::XSerialInterface().Input();
+    (void)targetlink::XSerialInterface().Input();
   });
   Select({{0x100, 0x10F}});
 

@@ -104,7 +104,7 @@ class LineTest : public CommandTest {
     settings::DefaultPreferences();
     settings::Timeout = kTimeout;
     CommandTest::SetUp();
-    link::SetUnsolicitedHandler(nullptr);
+    targetlink::SetUnsolicitedHandler(nullptr);
     SetSfrTable();
     loaderImage = Pattern(32, 0x10);
     kernelImage = Pattern(kKernelLen, 0x80);
@@ -112,8 +112,8 @@ class LineTest : public CommandTest {
     kernelPath = folder.Write("MCProg/TOVIREX.HEX", HexText(kKernelAddr, kernelImage));
   }
   void TearDown() override {
-    link::SetUnsolicitedHandler(nullptr);
-    (void)link::SetPortOpen(false);
+    targetlink::SetUnsolicitedHandler(nullptr);
+    (void)targetlink::SetPortOpen(false);
     if (board) board->Stop();
     ::unsetenv("TOVIREX_COM1");
     settings::TargetState = 0;
@@ -141,8 +141,8 @@ class LineTest : public CommandTest {
     ::setenv("TOVIREX_COM1", board->SlavePath().c_str(), 1);
     settings::ComPort = 1;
     settings::KLine = config.kline ? 1 : 0;
-    link::get_preferences();
-    ASSERT_TRUE(link::PortOpen());
+    targetlink::get_preferences();
+    ASSERT_TRUE(targetlink::PortOpen());
     if (config.initialPhase == targetsim::Phase::Monitor) {
       settings::TargetState = 1;
       settings::MonitorStart = kKernelAddr;
@@ -183,8 +183,8 @@ class LineTest : public CommandTest {
 // whatever runs during the guard's lifetime is a handler that runs while that
 // exchange yields.
 struct OtherExchangeWaiting {
-  link::LinkHold hold;
-  link::UnsolicitedOff quiet;
+  targetlink::LinkHold hold;
+  targetlink::UnsolicitedOff quiet;
   platform::NestedLoop handler;
 };
 

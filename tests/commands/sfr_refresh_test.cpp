@@ -35,7 +35,7 @@ TEST_F(SfrRefresh, ReadsEachListedSfrByteByByteWhenConnected) {
     EXPECT_EQ(frames[i].addr, order[i]);
     EXPECT_EQ(frames[i].count, 1);
   }
-  EXPECT_EQ(link::ReceiveThreshold(), 1);
+  EXPECT_EQ(targetlink::ReceiveThreshold(), 1);
   EXPECT_EQ(host.calls, std::vector<std::string>{"RefreshSfrWindow"});
 }
 
@@ -47,7 +47,7 @@ TEST_F(SfrRefresh, NotConnectedRebuildsFromTheImageAlone) {
   ui::RefreshSfr();
   EXPECT_EQ(ui::SfrLines(), std::vector<std::string>{"PSW        00FF10  1234"});
   EXPECT_TRUE(FromPc().empty());
-  EXPECT_EQ(link::ReceiveThreshold(), 1);
+  EXPECT_EQ(targetlink::ReceiveThreshold(), 1);
 }
 
 TEST_F(SfrRefresh, FailedReadShowsWhatTheImageHolds) {
@@ -64,7 +64,7 @@ TEST_F(SfrRefresh, WhileAnotherExchangeWaitsReadsNothingAndLeavesItsThreshold) {
   OtherExchangeWaiting other;
   ui::RefreshSfr();
   EXPECT_EQ(ui::SfrLines(), std::vector<std::string>{"PSW        00FF10  0077"});
-  EXPECT_EQ(link::ReceiveThreshold(), 0);
+  EXPECT_EQ(targetlink::ReceiveThreshold(), 0);
   EXPECT_TRUE(FromPc().empty());
 }
 

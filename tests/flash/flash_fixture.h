@@ -134,7 +134,7 @@ class FlashTest : public ::testing::Test {
     ASSERT_TRUE(board->Start()) << board->Error();
     setenv("TOVIREX_COM1", board->SlavePath().c_str(), 1);
     settings::ComPort = 1;
-    ASSERT_TRUE(link::SetPortOpen(true));
+    ASSERT_TRUE(targetlink::SetPortOpen(true));
     settings::TargetState = 1;
 
     // The drivers: a few bytes of code each; the model answers at their
@@ -145,7 +145,7 @@ class FlashTest : public ::testing::Test {
 
   void TearDown() override {
     model.reset();
-    link::SetPortOpen(false);
+    targetlink::SetPortOpen(false);
     if (board) board->Stop();
     unsetenv("TOVIREX_COM1");
     settings::MemUnitCount = 0;

@@ -14,7 +14,7 @@ namespace interptest {
 
 void CleanSystem::SetUp() {
   // No serial device unless a test brings its board: every frame fails.
-  (void)link::SetPortOpen(false);
+  (void)targetlink::SetPortOpen(false);
   setenv("TOVIREX_COM1", "/nonexistent/tovirex-port", 1);
   settings::InitGlobals();
   settings::DefaultPreferences();
@@ -27,7 +27,7 @@ void CleanSystem::SetUp() {
 }
 
 void CleanSystem::TearDown() {
-  (void)link::SetPortOpen(false);
+  (void)targetlink::SetPortOpen(false);
   unsetenv("TOVIREX_COM1");
   settings::SfrCount = 0;
 }

@@ -38,8 +38,8 @@ class OnTarget : public CleanSystem {
     setenv("TOVIREX_COM1", board.SlavePath().c_str(), 1);
     settings::ComPort = 1;
     settings::Timeout = 200;
-    link::get_preferences();
-    ASSERT_TRUE(link::PortOpen());
+    targetlink::get_preferences();
+    ASSERT_TRUE(targetlink::PortOpen());
     settings::TargetState = 1;
     SetSfrs({{"PSW", 0xFF10}, {"ADD", 0xFE00}});
   }
@@ -121,7 +121,7 @@ TEST_F(OnTarget, CallShowsTheReturnedRegisters) {
                                "  R9=0000", "  R10=0000", "  R11=0000", "  R12=0000", "  R13=0000", "  R14=0000",
                                "  R15=0012"}));
   EXPECT_EQ(settings::TargetState, 1);
-  EXPECT_EQ(link::ReceiveThreshold(), 1);
+  EXPECT_EQ(targetlink::ReceiveThreshold(), 1);
 }
 
 TEST_F(OnTarget, ACallWhoseAnswerNeverComesDisconnects) {

@@ -29,11 +29,11 @@ TEST_F(FramesTest, FramesWithoutDataOnTheWire) {
   };
   // The kernel's entry announces itself once the jump frame is done.
   const Case cases[] = {
-      {"einit", [] { return link::Cmd_Einit(); }, {0x31}, {0xAA, 0xEA}},
-      {"reconnect", [] { return link::Cmd_reconnect(); }, {0x93}, {0xAA, 0xEA}},
-      {"word", [] { return link::Cmd_WriteWord(0x00FE30, 0x1234); }, {0x82, 0x30, 0xFE, 0x00, 0x34, 0x12}, {0xAA, 0xEA}},
-      {"swreset", [] { return link::Cmd_Swreset(); }, {0x32}, {0xAA, 0xEA}},
-      {"jump", [] { return link::Cmd_Jmp(0xE00024); }, {0x41, 0x24, 0x00, 0xE0}, {0xAA, 0xEA, 0x03}},
+      {"einit", [] { return targetlink::Cmd_Einit(); }, {0x31}, {0xAA, 0xEA}},
+      {"reconnect", [] { return targetlink::Cmd_reconnect(); }, {0x93}, {0xAA, 0xEA}},
+      {"word", [] { return targetlink::Cmd_WriteWord(0x00FE30, 0x1234); }, {0x82, 0x30, 0xFE, 0x00, 0x34, 0x12}, {0xAA, 0xEA}},
+      {"swreset", [] { return targetlink::Cmd_Swreset(); }, {0x32}, {0xAA, 0xEA}},
+      {"jump", [] { return targetlink::Cmd_Jmp(0xE00024); }, {0x41, 0x24, 0x00, 0xE0}, {0xAA, 0xEA, 0x03}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -41,7 +41,7 @@ TEST_F(FramesTest, FramesWithoutDataOnTheWire) {
     EXPECT_EQ(c.run(), 0);
     EXPECT_EQ(FromPc(), c.pc);
     ExpectFromBoard(c.target);
-    EXPECT_EQ(link::ReceiveThreshold(), 1);
+    EXPECT_EQ(targetlink::ReceiveThreshold(), 1);
   }
   EXPECT_EQ(board->PeekWord(0x00FE30), 0x1234);
 }
@@ -56,20 +56,20 @@ TEST_F(FramesTest, CodesComeFromTheSettings) {
   settings::A_ACK1 = 0x5A;
   settings::A_ACK2 = 0xA5;
   board->ClearTrace();
-  EXPECT_EQ(link::Cmd_Einit(), 0);
+  EXPECT_EQ(targetlink::Cmd_Einit(), 0);
   EXPECT_EQ(FromPc(), Bytes{0x77});
   ExpectFromBoard(Bytes{0x5A, 0xA5});
 }
 
 TEST_F(FramesTest, WordsAreMaskedToSixteenBits) {
-  EXPECT_EQ(link::Cmd_WriteWord(0x00F000, 0x12345), 0);
+  EXPECT_EQ(targetlink::Cmd_WriteWord(0x00F000, 0x12345), 0);
   EXPECT_EQ(FromPc(), (Bytes{0x82, 0x00, 0xF0, 0x00, 0x45, 0x23}));
 }
 
 TEST_F(FramesTest, BlockWriteOnTheWireAndValidMarks) {
   const Bytes data{0x01, 0x02, 0x04, 0x08};
   for (int i = 0; i < 4; ++i) memory::SetMemByte(0x000200 + i, data[i]);
-  EXPECT_EQ(link::Cmd_Write(0x000200, 4), 0);
+  EXPECT_EQ(targetlink::Cmd_Write(0x000200, 4), 0);
   EXPECT_EQ(FromPc(), (Bytes{0x84, 0x00, 0x02, 0x00, 0x04, 0x00, 0x01, 0x02, 0x04, 0x08, 0x33}));
   ExpectFromBoard(Bytes{0xAA, 0xEA, 0xAA, 0x0F, 0xEA});
   EXPECT_EQ(board->PeekBlock(0x000200, 4), data);
@@ -79,7 +79,7 @@ TEST_F(FramesTest, BlockWriteOnTheWireAndValidMarks) {
 
 TEST_F(FramesTest, BlockReadOnTheWireStoresDefinedAndValid) {
   board->PokeBlock(0x00F07E, {0x12, 0x34});
-  EXPECT_EQ(link::Cmd_Read(0x00F07E, 2), 0);
+  EXPECT_EQ(targetlink::Cmd_Read(0x00F07E, 2), 0);
   EXPECT_EQ(FromPc(), (Bytes{0x85, 0x7E, 0xF0, 0x00, 0x02, 0x00, 0x33}));
   ExpectFromBoard(Bytes{0xAA, 0x12, 0x34, 0xEA, 0xAA, 0x26, 0xEA});
   EXPECT_EQ(memory::GetMemByte(0x00F07E), 0x12);
@@ -92,10 +92,10 @@ TEST_F(FramesTest, LargeBlocksBothWays) {
   Bytes data(1025);
   for (std::size_t i = 0; i < data.size(); ++i) data[i] = static_cast<std::uint8_t>(i * 13 + 7);
   for (std::size_t i = 0; i < data.size(); ++i) memory::SetMemByte(0x010000 + static_cast<int>(i), data[i]);
-  ASSERT_EQ(link::Cmd_Write(0x010000, 1025), 0);
+  ASSERT_EQ(targetlink::Cmd_Write(0x010000, 1025), 0);
   EXPECT_EQ(board->PeekBlock(0x010000, 1025), data);
   memory::InitMemory();
-  ASSERT_EQ(link::Cmd_Read(0x010000, 1025), 0);
+  ASSERT_EQ(targetlink::Cmd_Read(0x010000, 1025), 0);
   for (std::size_t i = 0; i < data.size(); ++i) ASSERT_EQ(memory::GetMemByte(0x010000 + static_cast<int>(i)), data[i]);
 }
 
@@ -103,11 +103,11 @@ TEST_F(FramesTest, BlockOutsideItsLimitsSendsNothing) {
   const std::pair<std::int32_t, std::int32_t> cases[] = {{0x1000, 0}, {0x1000, -1}, {0x1000, 65536}, {0xFFFFFE, 3},
                                                          {-1, 2}};
   for (const auto& [addr, count] : cases) {
-    EXPECT_NE(link::Cmd_Write(addr, count), 0) << addr << " " << count;
-    EXPECT_NE(link::Cmd_Read(addr, count), 0) << addr << " " << count;
+    EXPECT_NE(targetlink::Cmd_Write(addr, count), 0) << addr << " " << count;
+    EXPECT_NE(targetlink::Cmd_Read(addr, count), 0) << addr << " " << count;
   }
   EXPECT_TRUE(FromPc().empty());
-  EXPECT_EQ(link::Cmd_Read(0xFFFFFE, 2), 0);  // the last two bytes are in reach
+  EXPECT_EQ(targetlink::Cmd_Read(0xFFFFFE, 2), 0);  // the last two bytes are in reach
 }
 
 // Each failed test of a block write gives its code and leaves the marks as
@@ -132,13 +132,13 @@ TEST_F(FramesTest, BlockWriteFailureCodesAndValidMarks) {
     memory::InitMemory();
     for (int i = 0; i < 4; ++i) memory::SetMemByte(0x3000 + i, static_cast<std::uint8_t>(1 << i));
     board->InjectFault(c.fault);
-    EXPECT_EQ(link::Cmd_Write(0x3000, 4), c.code);
+    EXPECT_EQ(targetlink::Cmd_Write(0x3000, 4), c.code);
     EXPECT_EQ(AllValid(0x3000, 4), c.valid);
     EXPECT_EQ(NoneValid(0x3000, 4), !c.valid);
-    EXPECT_EQ(link::ReceiveThreshold(), 1);
+    EXPECT_EQ(targetlink::ReceiveThreshold(), 1);
     board->ClearFaults();
-    (void)link::InBufferCount();
-    link::ClearInput();
+    (void)targetlink::InBufferCount();
+    targetlink::ClearInput();
   }
 }
 
@@ -162,10 +162,10 @@ TEST_F(FramesTest, BlockReadFailureCodesAndValidMarks) {
     memory::InitMemory();
     board->PokeBlock(0x4000, {0x11, 0x22, 0x44});
     board->InjectFault(c.fault);
-    EXPECT_EQ(link::Cmd_Read(0x4000, 3), c.code);
+    EXPECT_EQ(targetlink::Cmd_Read(0x4000, 3), c.code);
     EXPECT_EQ(memory::GetMemByte(0x4001) == 0x22, c.stored);
     EXPECT_EQ(AllValid(0x4000, 3), c.valid);
-    EXPECT_EQ(link::ReceiveThreshold(), 1);
+    EXPECT_EQ(targetlink::ReceiveThreshold(), 1);
     board->ClearFaults();
   }
 }
@@ -178,39 +178,39 @@ TEST_F(FramesTest, ShortBlockReadStoresNothing) {
   auto f = FrameFault(0x85, Slot::Payload, Action::Omit);
   f.count = 3;
   board->InjectFault(f);
-  EXPECT_EQ(link::Cmd_Read(0x5000, 10), -4);  // 01, 02, 03, 04 taken as acknowledges and checksum
+  EXPECT_EQ(targetlink::Cmd_Read(0x5000, 10), -4);  // 01, 02, 03, 04 taken as acknowledges and checksum
   for (int i = 0; i < 10; ++i) EXPECT_FALSE(memory::IsMemDefined(0x5000 + i));
   EXPECT_TRUE(NoneValid(0x5000, 10));
   // The rest of the frame's bytes come in; the next frame is in step again.
-  link::UnsolicitedOff quiet;
-  while (link::SSReceive() >= 0) {
+  targetlink::UnsolicitedOff quiet;
+  while (targetlink::SSReceive() >= 0) {
   }
-  EXPECT_EQ(link::Cmd_Read(0x5000, 10), 0);
+  EXPECT_EQ(targetlink::Cmd_Read(0x5000, 10), 0);
   EXPECT_EQ(memory::GetMemByte(0x5009), 10);
 }
 
 TEST_F(FramesTest, WrongFirstAckOfSimpleFramesGoesOn) {
   board->InjectFault(FrameFault(0x82, Slot::Ack1, Action::Replace));
-  EXPECT_EQ(link::Cmd_WriteWord(0x2000, 0xBEEF), -1);
+  EXPECT_EQ(targetlink::Cmd_WriteWord(0x2000, 0xBEEF), -1);
   EXPECT_EQ(FromPc(), (Bytes{0x82, 0x00, 0x20, 0x00, 0xEF, 0xBE}));  // parameters sent all the same
   EXPECT_EQ(board->PeekWord(0x2000), 0xBEEF);
   board->InjectFault(FrameFault(0x41, Slot::Ack2, Action::Omit));
-  EXPECT_EQ(link::Cmd_Jmp(0xE00024), -2);
+  EXPECT_EQ(targetlink::Cmd_Jmp(0xE00024), -2);
   // Both wrong: the last failed test gives the code.
   board->InjectFault(FrameFault(0x31, Slot::Ack1, Action::Omit));
   board->InjectFault(FrameFault(0x31, Slot::Ack2, Action::Omit));
-  EXPECT_EQ(link::Cmd_Einit(), -2);
-  EXPECT_EQ(link::ReceiveThreshold(), 1);
+  EXPECT_EQ(targetlink::Cmd_Einit(), -2);
+  EXPECT_EQ(targetlink::ReceiveThreshold(), 1);
 }
 
 TEST_F(FramesTest, SilentBoardFailsEveryFrame) {
   board->SetSilent(true);
-  EXPECT_EQ(link::Cmd_reconnect(), -2);
+  EXPECT_EQ(targetlink::Cmd_reconnect(), -2);
   memory::SetMemValid(0x100, true);
-  EXPECT_EQ(link::Cmd_Write(0x100, 1), -4);
+  EXPECT_EQ(targetlink::Cmd_Write(0x100, 1), -4);
   EXPECT_FALSE(memory::IsMemValid(0x100));
-  EXPECT_EQ(link::Cmd_Read(0x100, 1), -4);
-  EXPECT_EQ(link::ReceiveThreshold(), 1);
+  EXPECT_EQ(targetlink::Cmd_Read(0x100, 1), -4);
+  EXPECT_EQ(targetlink::ReceiveThreshold(), 1);
 }
 
 TEST_F(FramesTest, CallSendsAndReturnsRegisters) {
@@ -219,7 +219,7 @@ TEST_F(FramesTest, CallSendsAndReturnsRegisters) {
     return targetsim::CallOutcome{};
   });
   std::int32_t addr = 0x00F600, r[8] = {0, 1, 0x1234, 3, 4, 5, 6, 0xFFFF};
-  EXPECT_EQ(link::Cmd_Call(addr, r[0], r[1], r[2], r[3], r[4], r[5], r[6], r[7]), 0);
+  EXPECT_EQ(targetlink::Cmd_Call(addr, r[0], r[1], r[2], r[3], r[4], r[5], r[6], r[7]), 0);
   Bytes pc{0x9F, 0x00, 0xF6, 0x00};
   for (std::int32_t v : {0, 1, 0x1234, 3, 4, 5, 6, 0xFFFF}) {
     pc.push_back(static_cast<std::uint8_t>(v & 0xFF));
@@ -238,14 +238,14 @@ TEST_F(FramesTest, CallAnsweredLateCountsAsAnswered) {
     return targetsim::CallOutcome{true, Millis(kTimeout * 6 + kTimeout / 2)};
   });
   std::int32_t addr = 0x1000, r[8] = {};
-  EXPECT_EQ(link::Cmd_Call(addr, r[0], r[1], r[2], r[3], r[4], r[5], r[6], r[7]), 0);
+  EXPECT_EQ(targetlink::Cmd_Call(addr, r[0], r[1], r[2], r[3], r[4], r[5], r[6], r[7]), 0);
   EXPECT_EQ(r[0], 0x4242);
   EXPECT_TRUE(dialogs.asked.empty());
 }
 
 TEST_F(FramesTest, CallFailures) {
   std::int32_t addr = 0x1000, r[8] = {1, 2, 3, 4, 5, 6, 7, 8};
-  auto run = [&] { return link::Cmd_Call(addr, r[0], r[1], r[2], r[3], r[4], r[5], r[6], r[7]); };
+  auto run = [&] { return targetlink::Cmd_Call(addr, r[0], r[1], r[2], r[3], r[4], r[5], r[6], r[7]); };
   board->SetCallHandler([](std::uint32_t, targetsim::Registers& regs, targetsim::Memory&) {
     regs.fill(0x9999);
     return targetsim::CallOutcome{};
@@ -273,7 +273,7 @@ TEST_F(FramesTest, CallFailures) {
   });
   EXPECT_EQ(run(), -2);
   EXPECT_TRUE(dialogs.asked.empty());
-  EXPECT_EQ(link::ReceiveThreshold(), 1);
+  EXPECT_EQ(targetlink::ReceiveThreshold(), 1);
 }
 
 TEST_F(FramesTest, RegisterAndStackReaders) {
@@ -285,24 +285,24 @@ TEST_F(FramesTest, RegisterAndStackReaders) {
   board->PokeWord(0xFBFA, 0x0000);
 
   board->ClearTrace();
-  EXPECT_EQ(link::cmd_readgpr(5), 0xA55A);
+  EXPECT_EQ(targetlink::cmd_readgpr(5), 0xA55A);
   EXPECT_EQ(FromPc(), (Bytes{0x85, 0x10, 0xFE, 0x00, 0x02, 0x00, 0x33, 0x85, 0x0A, 0xF6, 0x00, 0x02, 0x00, 0x33}));
 
-  EXPECT_EQ(link::cmd_pop(false), 0x1238);
+  EXPECT_EQ(targetlink::cmd_pop(false), 0x1238);
   EXPECT_EQ(board->Sp(), 0xFBF8);
-  EXPECT_EQ(link::cmd_pop2nd(false), 0x0000);
+  EXPECT_EQ(targetlink::cmd_pop2nd(false), 0x0000);
   EXPECT_EQ(board->Sp(), 0xFBF8);
-  EXPECT_EQ(link::cmd_pop(true), 0x1238);
+  EXPECT_EQ(targetlink::cmd_pop(true), 0x1238);
   EXPECT_EQ(board->Sp(), 0xFBFA);
-  EXPECT_EQ(link::cmd_pop(true), 0x0000);
+  EXPECT_EQ(targetlink::cmd_pop(true), 0x0000);
   EXPECT_EQ(board->Sp(), 0xFBFC);
 }
 
 TEST_F(FramesTest, ReadersWithoutTheirRegisterSendNothing) {
   settings::SfrCount = 0;
-  EXPECT_EQ(link::cmd_readgpr(1), -1);
-  EXPECT_EQ(link::cmd_pop(true), -1);
-  EXPECT_EQ(link::cmd_pop2nd(true), -1);
+  EXPECT_EQ(targetlink::cmd_readgpr(1), -1);
+  EXPECT_EQ(targetlink::cmd_pop(true), -1);
+  EXPECT_EQ(targetlink::cmd_pop2nd(true), -1);
   EXPECT_TRUE(FromPc().empty());
 }
 
@@ -316,19 +316,19 @@ TEST_F(FramesTest, BusyLinkRefusesASecondExchange) {
   // Runs on a pass of the loop inside the read's wait.
   platform::PostToLoop([&] {
     posted = true;
-    EXPECT_TRUE(link::LinkHeld());
-    refused.push_back(link::Cmd_Einit());
+    EXPECT_TRUE(targetlink::LinkHeld());
+    refused.push_back(targetlink::Cmd_Einit());
     std::int32_t a = 0, r[8] = {};
-    refused.push_back(link::Cmd_Call(a, r[0], r[1], r[2], r[3], r[4], r[5], r[6], r[7]));
-    refused.push_back(link::Cmd_Write(0x6000, 1));
-    refused.push_back(static_cast<std::int16_t>(link::cmd_pop(false)));
+    refused.push_back(targetlink::Cmd_Call(a, r[0], r[1], r[2], r[3], r[4], r[5], r[6], r[7]));
+    refused.push_back(targetlink::Cmd_Write(0x6000, 1));
+    refused.push_back(static_cast<std::int16_t>(targetlink::cmd_pop(false)));
   });
-  EXPECT_EQ(link::Cmd_Read(0x6000, 3), 0);
+  EXPECT_EQ(targetlink::Cmd_Read(0x6000, 3), 0);
   EXPECT_TRUE(posted);
   EXPECT_EQ(refused, (std::vector<std::int16_t>{-1, -1, -1, -1}));
   EXPECT_EQ(FromPc(), (Bytes{0x85, 0x00, 0x60, 0x00, 0x03, 0x00, 0x33}));
-  EXPECT_FALSE(link::LinkHeld());
-  EXPECT_EQ(link::Cmd_Einit(), 0);  // free again
+  EXPECT_FALSE(targetlink::LinkHeld());
+  EXPECT_EQ(targetlink::Cmd_Einit(), 0);  // free again
 }
 
 }  // namespace

@@ -32,11 +32,11 @@ class LaunchTest : public LinkTest {
   }
   // The connect command's order of steps; the result of the last.
   std::int16_t Launch() {
-    if (link::Loader_pre() != 0 || link::Tovirex_pre() != 0) return -10;
-    if (link::Initiate() != 0) return -11;
-    EXPECT_EQ(link::Loader_new(), 0);
-    EXPECT_EQ(link::Tovirex_new(), 0);
-    return link::Receive_ID_TovirexACK();
+    if (targetlink::Loader_pre() != 0 || targetlink::Tovirex_pre() != 0) return -10;
+    if (targetlink::Initiate() != 0) return -11;
+    EXPECT_EQ(targetlink::Loader_new(), 0);
+    EXPECT_EQ(targetlink::Tovirex_new(), 0);
+    return targetlink::Receive_ID_TovirexACK();
   }
   static Fault AnswerFault(Answer a, targetsim::Action action, std::uint8_t value = 0x55) {
     Fault f;
@@ -74,16 +74,16 @@ TEST_F(LaunchTest, GoodBoard) {
   pc.insert(pc.end(), kernel.begin(), kernel.end());
   EXPECT_EQ(FromPc(), pc);
   ExpectFromBoard(Bytes{0xA5, 0x01, 0x03});
-  EXPECT_EQ(link::LoaderLength, 60);
-  EXPECT_EQ(link::LoaderData, loader);
-  EXPECT_EQ(link::MonitorLength, 0x2C4);
+  EXPECT_EQ(targetlink::LoaderLength, 60);
+  EXPECT_EQ(targetlink::LoaderData, loader);
+  EXPECT_EQ(targetlink::MonitorLength, 0x2C4);
   EXPECT_EQ(settings::MonitorStart, 0xE00024);
   EXPECT_EQ(settings::MonitorEnd, 0xE002E7);
   EXPECT_TRUE(AllValid(0xE00024, 0x2C4));
   EXPECT_TRUE(AllValid(0x00FA40, 10));
   EXPECT_EQ(board->CurrentPhase(), targetsim::Phase::Monitor);
-  EXPECT_EQ(link::ReceiveThreshold(), 1);
-  EXPECT_EQ(link::Cmd_reconnect(), 0);  // the kernel serves frames now
+  EXPECT_EQ(targetlink::ReceiveThreshold(), 1);
+  EXPECT_EQ(targetlink::Cmd_reconnect(), 0);  // the kernel serves frames now
 }
 
 TEST_F(LaunchTest, MissingOrWrongAnswers) {
@@ -132,9 +132,9 @@ TEST_F(LaunchTest, NoBoardAtAll) {
   board->SetSilent(true);
   dialogs.Answer(platform::MsgResult::Ok);
   EXPECT_EQ(Launch(), -2);
-  EXPECT_EQ(link::IdByte, -1);
-  EXPECT_EQ(link::LoaderAck, -1);
-  EXPECT_EQ(link::MonitorAck, -1);
+  EXPECT_EQ(targetlink::IdByte, -1);
+  EXPECT_EQ(targetlink::LoaderAck, -1);
+  EXPECT_EQ(targetlink::MonitorAck, -1);
   std::vector<std::string> lines = Lines();
   EXPECT_EQ(lines.at(3), "*ERROR: No ID Byte received");
   EXPECT_EQ(lines.at(4), "*ERROR: No Loader_ACK Byte received (TovirexQuarnCore not loaded)");
@@ -145,7 +145,7 @@ TEST_F(LaunchTest, CancelledResetSendsNothing) {
   dialogs.Answer(platform::MsgResult::Cancel);
   EXPECT_EQ(Launch(), -11);
   EXPECT_TRUE(FromPc().empty());
-  EXPECT_EQ(link::ReceiveThreshold(), 1);
+  EXPECT_EQ(targetlink::ReceiveThreshold(), 1);
 }
 
 TEST_F(LaunchTest, KLineLaunchUsesItsFilesAndTakesTheEchoes) {
@@ -160,35 +160,35 @@ TEST_F(LaunchTest, KLineLaunchUsesItsFilesAndTakesTheEchoes) {
   EXPECT_EQ(Launch(), 0);
   EXPECT_EQ(settings::MonitorStart, 0x00E000);
   EXPECT_EQ(settings::MonitorEnd, 0x00E027);
-  EXPECT_EQ(link::MonitorData, Bytes(40, 0x55));  // the echo took the place of the image
-  EXPECT_EQ(link::Cmd_reconnect(), 0);
+  EXPECT_EQ(targetlink::MonitorData, Bytes(40, 0x55));  // the echo took the place of the image
+  EXPECT_EQ(targetlink::Cmd_reconnect(), 0);
 }
 
 TEST_F(LaunchTest, MissingOrEmptyFileEndsThePreparation) {
   settings::LoaderFile = "MCProg\\NOTHERE.HEX";
-  EXPECT_EQ(link::Loader_pre(), -1);
+  EXPECT_EQ(targetlink::Loader_pre(), -1);
   EXPECT_EQ(Lines(), std::vector<std::string>{"*ERROR: File " + folder.path() + "\\MCProg\\NOTHERE.HEX not found"});
 
   ui::ClearTerminal();
   folder.Write("MCProg/EMPTY.HEX", ":00000001FF\r\n");
   settings::MonitorFile = "MCProg\\EMPTY.HEX";
-  EXPECT_EQ(link::Tovirex_pre(), -1);
-  EXPECT_EQ(link::MonitorLength, 0);
+  EXPECT_EQ(targetlink::Tovirex_pre(), -1);
+  EXPECT_EQ(targetlink::MonitorLength, 0);
   EXPECT_EQ(Lines(), (std::vector<std::string>{"*TovirexQuarn file Prepare",
                                                "*ERROR: File " + folder.path() + "\\MCProg\\EMPTY.HEX holds no data"}));
 
   // A file that stops part-way: what came before the bad line is no image
   // to launch, and an image of an earlier connect does not stay either.
   ui::ClearTerminal();
-  link::LoaderData = {1, 2};
-  link::LoaderLength = 2;
+  targetlink::LoaderData = {1, 2};
+  targetlink::LoaderLength = 2;
   std::string text = HexText({{0x00FA40, Bytes(16, 0x44)}, {0x00FB00, Bytes(16, 0x45)}});
   text.insert(text.find(":00000001FF"), "GARBAGE\r\n");
   folder.Write("MCProg/BROKEN.HEX", text);
   settings::LoaderFile = "MCProg\\BROKEN.HEX";
-  EXPECT_EQ(link::Loader_pre(), -1);
-  EXPECT_EQ(link::LoaderLength, 0);
-  EXPECT_TRUE(link::LoaderData.empty());
+  EXPECT_EQ(targetlink::Loader_pre(), -1);
+  EXPECT_EQ(targetlink::LoaderLength, 0);
+  EXPECT_TRUE(targetlink::LoaderData.empty());
   EXPECT_TRUE(NoneValid(0x00FA40, 16));
   EXPECT_EQ(Lines(), std::vector<std::string>{"*ERROR: No ':' at beginning of line "});
 }
@@ -196,21 +196,21 @@ TEST_F(LaunchTest, MissingOrEmptyFileEndsThePreparation) {
 TEST_F(LaunchTest, AbsoluteFileNameIsUsedAsItStands) {
   const std::string path = folder.Write("elsewhere/L.HEX", HexText({{0x100, Bytes{1, 2, 3}}}));
   settings::LoaderFile = path;
-  EXPECT_EQ(link::Loader_pre(), 0);
-  EXPECT_EQ(link::LoaderData, (Bytes{1, 2, 3}));
+  EXPECT_EQ(targetlink::Loader_pre(), 0);
+  EXPECT_EQ(targetlink::LoaderData, (Bytes{1, 2, 3}));
 }
 
 TEST_F(LaunchTest, StepsRefuseWhileTheLinkIsHeld) {
   StartBoard(BootConfig());
   std::vector<std::int16_t> results;
-  link::UnsolicitedOff quiet;
+  targetlink::UnsolicitedOff quiet;
   platform::PostToLoop([&] {
-    results = {link::Loader_pre(), link::Initiate(), link::Loader_new(), link::Tovirex_new(),
-               link::Asc02Asc1_pre(), link::Asc02Asc1_ASC1Connection()};
+    results = {targetlink::Loader_pre(), targetlink::Initiate(), targetlink::Loader_new(), targetlink::Tovirex_new(),
+               targetlink::Asc02Asc1_pre(), targetlink::Asc02Asc1_ASC1Connection()};
   });
   {
-    link::LinkHold hold;
-    (void)link::SSReceive();  // waits and yields: the posted steps run inside
+    targetlink::LinkHold hold;
+    (void)targetlink::SSReceive();  // waits and yields: the posted steps run inside
   }
   EXPECT_EQ(results, (std::vector<std::int16_t>{-1, -1, -1, -1, -1, -1}));
   EXPECT_TRUE(dialogs.asked.empty());
@@ -229,8 +229,8 @@ class Asc1Test : public LinkTest {
 TEST_F(Asc1Test, SwitchOnTheWire) {
   dialogs.Answer(platform::MsgResult::Ok);
   dialogs.Answer(platform::MsgResult::Ok);
-  EXPECT_EQ(link::Asc02Asc1_pre(), 0);
-  EXPECT_EQ(link::Asc02Asc1_ASC1Connection(), 0);
+  EXPECT_EQ(targetlink::Asc02Asc1_pre(), 0);
+  EXPECT_EQ(targetlink::Asc02Asc1_ASC1Connection(), 0);
   EXPECT_EQ(dialogs.Texts(), (std::vector<std::string>{"Communication from ASC0 to ASC1 !",
                                                        "Please change RS232 from ASC0 to ASC1 NOW!"}));
   EXPECT_EQ(dialogs.asked[0].buttons, platform::MsgButtons::OkCancel);
@@ -239,13 +239,13 @@ TEST_F(Asc1Test, SwitchOnTheWire) {
   ExpectFromBoard(Bytes{0xAA, 0xEA, 0xAA, 0xD5});
   EXPECT_EQ(Lines(), (std::vector<std::string>{"*ASC1 initialisation OK ", "*ASC1 Ack: AA",
                                                "*ASC1 Communication Flag OK "}));
-  EXPECT_EQ(link::Cmd_reconnect(), 0);
+  EXPECT_EQ(targetlink::Cmd_reconnect(), 0);
 }
 
 TEST_F(Asc1Test, Failures) {
   // Cancelled: nothing sent.
   dialogs.Answer(platform::MsgResult::Cancel);
-  EXPECT_EQ(link::Asc02Asc1_pre(), -1);
+  EXPECT_EQ(targetlink::Asc02Asc1_pre(), -1);
   EXPECT_TRUE(FromPc().empty());
 
   // Only one byte answers CC.
@@ -256,7 +256,7 @@ TEST_F(Asc1Test, Failures) {
   oneByte.action = targetsim::Action::Omit;
   board->InjectFault(oneByte);
   dialogs.Answer(platform::MsgResult::Ok);
-  EXPECT_EQ(link::Asc02Asc1_pre(), -2);
+  EXPECT_EQ(targetlink::Asc02Asc1_pre(), -2);
   EXPECT_EQ(Lines(), std::vector<std::string>{"*ERROR: ASC1 can not be initialized"});
 
   // A wrong flag on the second channel.
@@ -265,8 +265,8 @@ TEST_F(Asc1Test, Failures) {
   board->SetConfig(c);
   dialogs.Answer(platform::MsgResult::Ok);
   dialogs.Answer(platform::MsgResult::Ok);
-  ASSERT_EQ(link::Asc02Asc1_pre(), 0);
-  EXPECT_EQ(link::Asc02Asc1_ASC1Connection(), -3);
+  ASSERT_EQ(targetlink::Asc02Asc1_pre(), 0);
+  EXPECT_EQ(targetlink::Asc02Asc1_ASC1Connection(), -3);
   EXPECT_EQ(Lines(), (std::vector<std::string>{"*ASC1 initialisation OK ", "*ASC1 Ack: 5A",
                                                "*ERROR: NO ASC1 Communication Flag "}));
 
@@ -274,9 +274,9 @@ TEST_F(Asc1Test, Failures) {
   ui::ClearTerminal();
   board->SetSilent(true);
   dialogs.Answer(platform::MsgResult::Ok);
-  EXPECT_EQ(link::Asc02Asc1_ASC1Connection(), -2);
+  EXPECT_EQ(targetlink::Asc02Asc1_ASC1Connection(), -2);
   EXPECT_EQ(Lines(), std::vector<std::string>{"*ERROR: not ACK with ASC1_TBUF received"});
-  EXPECT_EQ(link::ReceiveThreshold(), 1);
+  EXPECT_EQ(targetlink::ReceiveThreshold(), 1);
 }
 
 }  // namespace

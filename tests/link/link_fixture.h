@@ -69,11 +69,11 @@ class LinkTest : public ::testing::Test {
     memory::InitMemory();
     memory::ClearSelections();
     ui::ClearTerminal();
-    link::SetUnsolicitedHandler(nullptr);
+    targetlink::SetUnsolicitedHandler(nullptr);
   }
   void TearDown() override {
-    link::SetUnsolicitedHandler(nullptr);
-    (void)link::SetPortOpen(false);
+    targetlink::SetUnsolicitedHandler(nullptr);
+    (void)targetlink::SetPortOpen(false);
     if (board) board->Stop();
     ::unsetenv("TOVIREX_COM1");
   }
@@ -92,8 +92,8 @@ class LinkTest : public ::testing::Test {
     ::setenv("TOVIREX_COM1", board->SlavePath().c_str(), 1);
     settings::ComPort = 1;
     settings::KLine = config.kline ? 1 : 0;
-    link::get_preferences();
-    ASSERT_TRUE(link::PortOpen());
+    targetlink::get_preferences();
+    ASSERT_TRUE(targetlink::PortOpen());
     ASSERT_TRUE(dialogs.asked.empty());
   }
 

@@ -30,7 +30,7 @@ TEST(LinkSettingsText, FromTheLinkSettings) {
     settings::DataBits = c.data;
     settings::StopBits = c.stop;
     std::string text = "old";
-    link::CSettings(text);
+    targetlink::CSettings(text);
     EXPECT_EQ(text, c.text);
   }
 }
@@ -47,10 +47,10 @@ TEST(LinkSettingsText, ParsedByThePort) {
 }
 
 TEST(LinkSettingsText, BaudIndexKeepsItsChoiceForOtherRates) {
-  EXPECT_EQ(link::BaudRateIndex(300, 7), 0);
-  EXPECT_EQ(link::BaudRateIndex(9600, 7), 5);
-  EXPECT_EQ(link::BaudRateIndex(115200, 7), 10);
-  EXPECT_EQ(link::BaudRateIndex(14400, 7), 7);
+  EXPECT_EQ(targetlink::BaudRateIndex(300, 7), 0);
+  EXPECT_EQ(targetlink::BaudRateIndex(9600, 7), 5);
+  EXPECT_EQ(targetlink::BaudRateIndex(115200, 7), 10);
+  EXPECT_EQ(targetlink::BaudRateIndex(14400, 7), 7);
 }
 
 TEST(SerialDevice, PortNumberNamesTheDevice) {
@@ -62,28 +62,28 @@ TEST(SerialDevice, PortNumberNamesTheDevice) {
 }
 
 TEST(FrameBytes, AddressWordAndChecksum) {
-  EXPECT_EQ(link::AddressBytes(0xE00024), (std::array<std::uint8_t, 3>{0x24, 0x00, 0xE0}));
-  EXPECT_EQ(link::AddressBytes(0x00FE30), (std::array<std::uint8_t, 3>{0x30, 0xFE, 0x00}));
-  EXPECT_EQ(link::WordBytes(0x1234), (std::array<std::uint8_t, 2>{0x34, 0x12}));
-  EXPECT_EQ(link::WordBytes(0x12345), (std::array<std::uint8_t, 2>{0x45, 0x23}));
-  EXPECT_EQ(link::WordBytes(-1), (std::array<std::uint8_t, 2>{0xFF, 0xFF}));
-  EXPECT_EQ(link::BlockChecksum({0x01, 0x02, 0x04, 0x08}), 0x0F);
-  EXPECT_EQ(link::BlockChecksum({0x12, 0x34}), 0x26);
-  EXPECT_EQ(link::BlockChecksum({}), 0x00);
-  EXPECT_EQ(link::WordOf(0x38, 0x12), 0x1238);
+  EXPECT_EQ(targetlink::AddressBytes(0xE00024), (std::array<std::uint8_t, 3>{0x24, 0x00, 0xE0}));
+  EXPECT_EQ(targetlink::AddressBytes(0x00FE30), (std::array<std::uint8_t, 3>{0x30, 0xFE, 0x00}));
+  EXPECT_EQ(targetlink::WordBytes(0x1234), (std::array<std::uint8_t, 2>{0x34, 0x12}));
+  EXPECT_EQ(targetlink::WordBytes(0x12345), (std::array<std::uint8_t, 2>{0x45, 0x23}));
+  EXPECT_EQ(targetlink::WordBytes(-1), (std::array<std::uint8_t, 2>{0xFF, 0xFF}));
+  EXPECT_EQ(targetlink::BlockChecksum({0x01, 0x02, 0x04, 0x08}), 0x0F);
+  EXPECT_EQ(targetlink::BlockChecksum({0x12, 0x34}), 0x26);
+  EXPECT_EQ(targetlink::BlockChecksum({}), 0x00);
+  EXPECT_EQ(targetlink::WordOf(0x38, 0x12), 0x1238);
 }
 
 TEST(FrameBytes, BlockLimits) {
-  EXPECT_TRUE(link::BlockInRange(0, 1));
-  EXPECT_TRUE(link::BlockInRange(0, 65535));
-  EXPECT_TRUE(link::BlockInRange(0xFFFFFF, 1));
-  EXPECT_TRUE(link::BlockInRange(0xFF0001, 65535));
-  EXPECT_FALSE(link::BlockInRange(0, 0));
-  EXPECT_FALSE(link::BlockInRange(0, 65536));
-  EXPECT_FALSE(link::BlockInRange(0xFFFFFF, 2));
-  EXPECT_FALSE(link::BlockInRange(0x1000000, 1));
-  EXPECT_FALSE(link::BlockInRange(-1, 1));
-  EXPECT_FALSE(link::BlockInRange(0x7FFFFFFF, 0x7FFF));
+  EXPECT_TRUE(targetlink::BlockInRange(0, 1));
+  EXPECT_TRUE(targetlink::BlockInRange(0, 65535));
+  EXPECT_TRUE(targetlink::BlockInRange(0xFFFFFF, 1));
+  EXPECT_TRUE(targetlink::BlockInRange(0xFF0001, 65535));
+  EXPECT_FALSE(targetlink::BlockInRange(0, 0));
+  EXPECT_FALSE(targetlink::BlockInRange(0, 65536));
+  EXPECT_FALSE(targetlink::BlockInRange(0xFFFFFF, 2));
+  EXPECT_FALSE(targetlink::BlockInRange(0x1000000, 1));
+  EXPECT_FALSE(targetlink::BlockInRange(-1, 1));
+  EXPECT_FALSE(targetlink::BlockInRange(0x7FFFFFFF, 0x7FFF));
 }
 
 }  // namespace

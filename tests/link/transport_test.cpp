@@ -31,30 +31,30 @@ class TransportTest : public LinkTest {};
 
 TEST_F(TransportTest, ReceiveOnASilentLineTimesOut) {
   StartBoard(MonitorConfig());
-  link::UnsolicitedOff quiet;
-  EXPECT_EQ(link::SSReceive(), -1);
+  targetlink::UnsolicitedOff quiet;
+  EXPECT_EQ(targetlink::SSReceive(), -1);
   std::vector<std::uint8_t> data{1, 2};
   std::int16_t status = 0;
-  link::SSReceiveN(data, 4, status);
+  targetlink::SSReceiveN(data, 4, status);
   EXPECT_EQ(status, -1);
   EXPECT_EQ(data, (Bytes{1, 2}));  // unchanged
 }
 
 TEST_F(TransportTest, ShortBlockLeavesItsBytesWaiting) {
   StartBoard(MonitorConfig());
-  link::UnsolicitedOff quiet;
+  targetlink::UnsolicitedOff quiet;
   board->SendUnasked({1, 2, 3, 4, 5, 6, 7, 8, 9});
   std::vector<std::uint8_t> data;
   std::int16_t status = 0;
-  link::SSReceiveN(data, 10, status);
+  targetlink::SSReceiveN(data, 10, status);
   EXPECT_EQ(status, -1);
   EXPECT_TRUE(data.empty());
-  EXPECT_EQ(link::InBufferCount(), 9);
+  EXPECT_EQ(targetlink::InBufferCount(), 9);
   // A count of no bytes takes none of them either.
-  link::SSReceiveN(data, 0, status);
+  targetlink::SSReceiveN(data, 0, status);
   EXPECT_TRUE(data.empty());
-  EXPECT_EQ(link::InBufferCount(), 9);
-  EXPECT_EQ(link::SSReceive(), 1);
+  EXPECT_EQ(targetlink::InBufferCount(), 9);
+  EXPECT_EQ(targetlink::SSReceive(), 1);
 }
 
 // A block that takes longer than Timeout in all but never pauses that long
@@ -67,22 +67,22 @@ TEST_F(TransportTest, BlockWaitMeasuresSilence) {
   Bytes block(1024);
   for (std::size_t i = 0; i < block.size(); ++i) block[i] = static_cast<std::uint8_t>(i);
   board->PokeBlock(0x8000, block);
-  EXPECT_EQ(link::Cmd_Read(0x8000, 1024), 0);
+  EXPECT_EQ(targetlink::Cmd_Read(0x8000, 1024), 0);
   EXPECT_EQ(memory::GetMemByte(0x83FF), 0xFF);
 
   c.bytesPerSecond = 0;
   board->SetConfig(c);
-  link::UnsolicitedOff quiet;
+  targetlink::UnsolicitedOff quiet;
   board->SendUnasked({1, 2, 3, 4, 5});
-  ASSERT_TRUE(PumpUntil([] { return link::InBufferCount() == 5; }));
+  ASSERT_TRUE(PumpUntil([] { return targetlink::InBufferCount() == 5; }));
   std::thread sender([&] {
     std::this_thread::sleep_for(std::chrono::milliseconds(kTimeout * 3));
     board->SendUnasked({6, 7, 8, 9, 10});
   });
   std::vector<std::uint8_t> data;
   std::int16_t status = 0;
-  link::SSReceiveN(data, 10, status);
-  const int waiting = link::InBufferCount();
+  targetlink::SSReceiveN(data, 10, status);
+  const int waiting = targetlink::InBufferCount();
   sender.join();
   EXPECT_EQ(status, -1);
   EXPECT_EQ(waiting, 5);
@@ -93,16 +93,16 @@ TEST_F(TransportTest, KLineEchoesAreTakenOffTheLine) {
   c.kline = true;
   StartBoard(c);
   board->PokeBlock(0x9000, {0x10, 0x20, 0x30});
-  EXPECT_EQ(link::Cmd_Read(0x9000, 3), 0);
+  EXPECT_EQ(targetlink::Cmd_Read(0x9000, 3), 0);
   EXPECT_EQ(memory::GetMemByte(0x9002), 0x30);
   for (int i = 0; i < 3; ++i) memory::SetMemByte(0x9100 + i, static_cast<std::uint8_t>(0xA0 + i));
-  EXPECT_EQ(link::Cmd_Write(0x9100, 3), 0);
+  EXPECT_EQ(targetlink::Cmd_Write(0x9100, 3), 0);
   EXPECT_EQ(board->PeekBlock(0x9100, 3), (Bytes{0xA0, 0xA1, 0xA2}));
-  EXPECT_EQ(link::Cmd_WriteWord(0x9200, 0x5AA5), 0);
+  EXPECT_EQ(targetlink::Cmd_WriteWord(0x9200, 0x5AA5), 0);
   EXPECT_EQ(board->PeekWord(0x9200), 0x5AA5);
   ExpectFromBoard(Bytes{0xAA, 0x10, 0x20, 0x30, 0xEA, 0xAA, 0x00, 0xEA, 0xAA, 0xEA, 0xAA, 0xA3, 0xEA,
                                 0xAA, 0xEA});
-  EXPECT_EQ(link::InBufferCount(), 0);
+  EXPECT_EQ(targetlink::InBufferCount(), 0);
 }
 
 // Bytes that are no command: the board ignores them and echoes them.
@@ -110,15 +110,15 @@ TEST_F(TransportTest, KLineBlockSendLeavesTheEchoInTheArray) {
   targetsim::Config c = MonitorConfig();
   c.kline = true;
   StartBoard(c);
-  link::LinkHold hold;
-  link::UnsolicitedOff quiet;
+  targetlink::LinkHold hold;
+  targetlink::UnsolicitedOff quiet;
   std::vector<std::uint8_t> data{0x11, 0x22, 0x44, 0x55, 0x66};
-  link::SSSendN(data, 5);
+  targetlink::SSSendN(data, 5);
   EXPECT_EQ(data, (Bytes{0x11, 0x22, 0x44, 0x55, 0x66}));
 
   board->InjectLineFault(LineFault{LineFaultKind::NoEcho, 0, {}});
   data = {0x11, 0x22, 0x44, 0x55, 0x66};
-  link::SSSendN(data, 5);
+  targetlink::SSSendN(data, 5);
   EXPECT_EQ(data, (Bytes{0x22, 0x44, 0x55, 0x66}));  // one echo short
 }
 
@@ -129,34 +129,34 @@ TEST_F(TransportTest, KLineLostEchoEatsTheNextByte) {
   c.kline = true;
   StartBoard(c);
   board->InjectLineFault(LineFault{LineFaultKind::NoEcho, 0, {}});
-  EXPECT_EQ(link::Cmd_Einit(), -2);  // AA dropped as echo, EA read as first acknowledge, none after
-  link::ClearInput();
-  EXPECT_EQ(link::Cmd_Einit(), 0);
+  EXPECT_EQ(targetlink::Cmd_Einit(), -2);  // AA dropped as echo, EA read as first acknowledge, none after
+  targetlink::ClearInput();
+  EXPECT_EQ(targetlink::Cmd_Einit(), 0);
 }
 
 TEST_F(TransportTest, SerialEventOnlyWhileUnsolicitedReceiveIsOn) {
   StartBoard(MonitorConfig());
   int events = 0;
   int waitingAtEvent = 0;
-  link::SetUnsolicitedHandler([&] {
+  targetlink::SetUnsolicitedHandler([&] {
     ++events;
-    waitingAtEvent = link::InBufferCount();
-    link::ClearInput();
+    waitingAtEvent = targetlink::InBufferCount();
+    targetlink::ClearInput();
   });
   board->SendUnasked({0x48, 0x69});
   ASSERT_TRUE(PumpUntil([&] { return events > 0; }));
-  EXPECT_EQ(link::WaitFlag, 2);
+  EXPECT_EQ(targetlink::WaitFlag, 2);
   EXPECT_GE(waitingAtEvent, 1);
 
   // With the threshold 0 nothing is raised; going back to 1 raises one event
   // for the bytes already waiting.
   events = 0;
-  link::SetReceiveThreshold(0);
+  targetlink::SetReceiveThreshold(0);
   board->SendUnasked({0xEA});
-  ASSERT_TRUE(PumpUntil([] { return link::InBufferCount() == 1; }));
+  ASSERT_TRUE(PumpUntil([] { return targetlink::InBufferCount() == 1; }));
   Pump(50);
   EXPECT_EQ(events, 0);
-  link::SetReceiveThreshold(1);
+  targetlink::SetReceiveThreshold(1);
   EXPECT_EQ(events, 0);  // on the next pass, not inside the call
   ASSERT_TRUE(PumpUntil([&] { return events > 0; }));
   EXPECT_EQ(events, 1);
@@ -169,24 +169,24 @@ TEST_F(TransportTest, SerialEventOnlyWhileUnsolicitedReceiveIsOn) {
 TEST_F(TransportTest, DeferredSerialEventComesWhenTheLinkIsFree) {
   StartBoard(MonitorConfig());
   std::vector<bool> heldAtEvent;
-  link::SetUnsolicitedHandler([&] {
-    heldAtEvent.push_back(link::LinkHeld());
-    if (link::LinkHeld())
-      link::DeferSerialEvent();
+  targetlink::SetUnsolicitedHandler([&] {
+    heldAtEvent.push_back(targetlink::LinkHeld());
+    if (targetlink::LinkHeld())
+      targetlink::DeferSerialEvent();
     else
-      link::ClearInput();
+      targetlink::ClearInput();
   });
   {
-    link::LinkHold hold;  // a raw send keeps unsolicited receive on
+    targetlink::LinkHold hold;  // a raw send keeps unsolicited receive on
     board->SendUnasked({0xEA});
     ASSERT_TRUE(PumpUntil([&] { return !heldAtEvent.empty(); }));
     Pump(50);
     EXPECT_EQ(heldAtEvent, std::vector<bool>{true});
-    EXPECT_EQ(link::InBufferCount(), 1);
+    EXPECT_EQ(targetlink::InBufferCount(), 1);
   }
   ASSERT_TRUE(PumpUntil([&] { return heldAtEvent.size() == 2; }));
   EXPECT_FALSE(heldAtEvent[1]);
-  EXPECT_EQ(link::InBufferCount(), 0);
+  EXPECT_EQ(targetlink::InBufferCount(), 0);
 }
 
 // A serial event ends a running wait; with unsolicited receive on, the byte
@@ -195,15 +195,15 @@ TEST_F(TransportTest, SerialEventEndsAWait) {
   StartBoard(MonitorConfig());
   settings::Timeout = 1000;  // the byte comes well before the time-out
   std::vector<std::uint8_t> taken;
-  link::SetUnsolicitedHandler([&] {
-    link::XSerialInterface().SetInputLen(0);
-    for (std::uint8_t b : link::XSerialInterface().Input()) taken.push_back(b);
+  targetlink::SetUnsolicitedHandler([&] {
+    targetlink::XSerialInterface().SetInputLen(0);
+    for (std::uint8_t b : targetlink::XSerialInterface().Input()) taken.push_back(b);
   });
   std::thread sender([&] {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     board->SendUnasked({0x7E});
   });
-  const std::int16_t r = link::SSReceive();
+  const std::int16_t r = targetlink::SSReceive();
   sender.join();
   PumpUntil([&] { return !taken.empty(); });
   EXPECT_EQ(r, -1);
@@ -213,17 +213,17 @@ TEST_F(TransportTest, SerialEventEndsAWait) {
 TEST_F(TransportTest, PortThatCannotOpen) {
   ::setenv("TOVIREX_COM2", "/nonexistent/tty-board", 1);
   settings::ComPort = 2;
-  link::get_preferences();
+  targetlink::get_preferences();
   ::unsetenv("TOVIREX_COM2");
-  EXPECT_FALSE(link::PortOpen());
-  EXPECT_EQ(dialogs.Texts(), std::vector<std::string>{link::kPortErrorText});
+  EXPECT_FALSE(targetlink::PortOpen());
+  EXPECT_EQ(dialogs.Texts(), std::vector<std::string>{targetlink::kPortErrorText});
 
   // A frame on the closed port: one box, nothing waited for, a failure.
   dialogs.asked.clear();
-  EXPECT_EQ(link::Cmd_Write(0x100, 2), -4);
-  EXPECT_TRUE(link::PortFailed());
-  EXPECT_EQ(dialogs.Texts(), std::vector<std::string>{link::kPortErrorText});
-  EXPECT_EQ(link::ReceiveThreshold(), 1);
+  EXPECT_EQ(targetlink::Cmd_Write(0x100, 2), -4);
+  EXPECT_TRUE(targetlink::PortFailed());
+  EXPECT_EQ(dialogs.Texts(), std::vector<std::string>{targetlink::kPortErrorText});
+  EXPECT_EQ(targetlink::ReceiveThreshold(), 1);
 }
 
 // A pseudo-terminal takes 8 data bits without parity only: other settings
@@ -235,19 +235,19 @@ TEST_F(TransportTest, SettingTheDeviceRefusesIsAnOpenError) {
   ::setenv("TOVIREX_COM1", board->SlavePath().c_str(), 1);
   settings::ComPort = 1;
   settings::DataBits = 7;
-  link::get_preferences();
-  EXPECT_FALSE(link::PortOpen());
-  EXPECT_EQ(dialogs.Texts(), std::vector<std::string>{link::kPortErrorText});
+  targetlink::get_preferences();
+  EXPECT_FALSE(targetlink::PortOpen());
+  EXPECT_EQ(dialogs.Texts(), std::vector<std::string>{targetlink::kPortErrorText});
 
   dialogs.asked.clear();
   settings::DataBits = 8;
   settings::BaudRate = 115200;
-  link::get_preferences();
-  EXPECT_TRUE(link::PortOpen());
+  targetlink::get_preferences();
+  EXPECT_TRUE(targetlink::PortOpen());
   EXPECT_TRUE(dialogs.asked.empty());
-  EXPECT_EQ(link::XSerialInterface().Settings(), " 115200,n, 8, 1");
+  EXPECT_EQ(targetlink::XSerialInterface().Settings(), " 115200,n, 8, 1");
   EXPECT_EQ(board->LineBaud(), 115200);  // as the device has it
-  EXPECT_EQ(link::Cmd_reconnect(), 0);
+  EXPECT_EQ(targetlink::Cmd_reconnect(), 0);
 }
 
 TEST_F(TransportTest, GetPreferencesShowsTheSettingsInTheDialog) {
@@ -257,24 +257,24 @@ TEST_F(TransportTest, GetPreferencesShowsTheSettingsInTheDialog) {
   settings::KLine = 1;
   StartBoard(MonitorConfig());  // resets KLine from the board's config
   EXPECT_EQ(host.Count("ShowLinkSettings"), 1);
-  EXPECT_EQ(link::ComDialog.baudIndex, 9);
-  EXPECT_EQ(link::ComDialog.portIndex, 0);
-  EXPECT_EQ(link::ComDialog.dataBitsIndex, 1);
+  EXPECT_EQ(targetlink::ComDialog.baudIndex, 9);
+  EXPECT_EQ(targetlink::ComDialog.portIndex, 0);
+  EXPECT_EQ(targetlink::ComDialog.dataBitsIndex, 1);
   settings::BaudRate = 14400;
-  link::get_preferences();
-  EXPECT_EQ(link::ComDialog.baudIndex, 9);  // not in the list: kept
-  EXPECT_TRUE(link::PortOpen());            // but used for the port
-  EXPECT_EQ(link::XSerialInterface().Settings(), " 14400,n, 8, 1");
-  EXPECT_EQ(link::Cmd_reconnect(), 0);
+  targetlink::get_preferences();
+  EXPECT_EQ(targetlink::ComDialog.baudIndex, 9);  // not in the list: kept
+  EXPECT_TRUE(targetlink::PortOpen());            // but used for the port
+  EXPECT_EQ(targetlink::XSerialInterface().Settings(), " 14400,n, 8, 1");
+  EXPECT_EQ(targetlink::Cmd_reconnect(), 0);
 }
 
 TEST_F(TransportTest, PreferenceLoadReopensThePortThroughTheHook) {
   StartBoard(MonitorConfig());
-  link::InstallLinkSettingsHook();
+  targetlink::InstallLinkSettingsHook();
   ASSERT_TRUE(static_cast<bool>(settings::ApplyLinkSettings));
-  (void)link::SetPortOpen(false);
+  (void)targetlink::SetPortOpen(false);
   settings::ApplyLinkSettings();
-  EXPECT_TRUE(link::PortOpen());
+  EXPECT_TRUE(targetlink::PortOpen());
   settings::ApplyLinkSettings = nullptr;
 }
 
@@ -298,20 +298,20 @@ TEST_F(TransportTest, OutputThatCannotLeaveIsASerialControlError) {
   ::setenv("TOVIREX_COM1", name, 1);
   settings::ComPort = 1;
   settings::BaudRate = 921600;
-  link::get_preferences();
-  ASSERT_TRUE(link::PortOpen());
+  targetlink::get_preferences();
+  ASSERT_TRUE(targetlink::PortOpen());
   {
-    link::LinkHold hold;
+    targetlink::LinkHold hold;
     std::vector<std::uint8_t> big(200000, 0x5A);
-    link::SSSendN(big, static_cast<std::int32_t>(big.size()));
-    EXPECT_TRUE(link::PortFailed());
-    EXPECT_EQ(dialogs.Texts(), std::vector<std::string>{link::kPortErrorText});
+    targetlink::SSSendN(big, static_cast<std::int32_t>(big.size()));
+    EXPECT_TRUE(targetlink::PortFailed());
+    EXPECT_EQ(dialogs.Texts(), std::vector<std::string>{targetlink::kPortErrorText});
     // The rest of the exchange sends and waits no more.
-    link::SSSend(0x31);
-    EXPECT_EQ(link::SSReceive(), -1);
+    targetlink::SSSend(0x31);
+    EXPECT_EQ(targetlink::SSReceive(), -1);
     EXPECT_EQ(dialogs.asked.size(), 1u);
   }
-  (void)link::SetPortOpen(false);
+  (void)targetlink::SetPortOpen(false);
   ::close(slave);
   ::close(master);
 }
