@@ -71,14 +71,6 @@ class CommandTest : public ::testing::Test {
   testsupport::ScriptedDialogs dialogs;
 };
 
-// The hourglass was set and taken back, the last pointer call being the default.
-inline void ExpectHourglassRestored(const testsupport::RecordingHost& host) {
-  std::vector<std::string> pointer;
-  for (const auto& c : host.calls)
-    if (c.rfind("SetHourglass", 0) == 0) pointer.push_back(c);
-  ASSERT_FALSE(pointer.empty());
-  EXPECT_EQ(pointer.front(), "SetHourglass 1");
-  EXPECT_EQ(pointer.back(), "SetHourglass 0");
-}
+using testsupport::ExpectHourglassRestored;
 
 }  // namespace commandtest

@@ -18,6 +18,7 @@
 #include "link/serial_port.h"
 #include "link/transport.h"
 #include "platform/event_loop.h"
+#include "hex_text.h"
 #include "qt_app.h"
 #include "settings/globals.h"
 #include "settings/mem_units.h"
@@ -65,30 +66,7 @@ inline void SetSfrTable(const std::vector<std::string>& without = {}) {
   }
 }
 
-// An Intel HEX text of one run.
-inline std::string HexText(std::uint32_t addr, const Bytes& data) {
-  std::string out;
-  auto record = [&](std::uint8_t type, std::uint16_t offset, const Bytes& bytes) {
-    auto sum = static_cast<std::uint8_t>(bytes.size() + (offset >> 8) + (offset & 0xFF) + type);
-    char buf[16];
-    std::snprintf(buf, sizeof buf, ":%02X%04X%02X", static_cast<unsigned>(bytes.size()), offset, type);
-    out += buf;
-    for (std::uint8_t b : bytes) {
-      std::snprintf(buf, sizeof buf, "%02X", b);
-      out += buf;
-      sum = static_cast<std::uint8_t>(sum + b);
-    }
-    std::snprintf(buf, sizeof buf, "%02X\r\n", static_cast<std::uint8_t>(-sum));
-    out += buf;
-  };
-  record(0x04, 0, {0, static_cast<std::uint8_t>(addr >> 16)});
-  for (std::size_t i = 0; i < data.size(); i += 16) {
-    Bytes chunk(data.begin() + static_cast<long>(i), data.begin() + static_cast<long>(std::min(data.size(), i + 16)));
-    record(0x00, static_cast<std::uint16_t>(addr + i), chunk);
-  }
-  record(0x01, 0, {});
-  return out;
-}
+using testsupport::HexText;
 
 inline Bytes Pattern(std::size_t n, std::uint8_t seed) {
   Bytes out(n);

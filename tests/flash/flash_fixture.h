@@ -17,6 +17,7 @@
 #include "link/serial_port.h"
 #include "memory/memory_image.h"
 #include "memory/selections.h"
+#include "hex_text.h"
 #include "qt_app.h"
 #include "settings/globals.h"
 #include "settings/mem_units.h"
@@ -31,32 +32,7 @@ namespace flashtest {
 using Bytes = std::vector<std::uint8_t>;
 using Ranges = std::vector<std::pair<std::int32_t, std::int32_t>>;
 
-// Intel HEX text of the runs (address, bytes), with extended linear records.
-inline std::string HexText(const std::vector<std::pair<std::uint32_t, Bytes>>& runs) {
-  std::string out;
-  auto record = [&](std::uint8_t type, std::uint16_t offset, const Bytes& data) {
-    std::uint8_t sum = static_cast<std::uint8_t>(data.size() + (offset >> 8) + (offset & 0xFF) + type);
-    char buf[16];
-    std::snprintf(buf, sizeof buf, ":%02X%04X%02X", static_cast<unsigned>(data.size()), offset, type);
-    out += buf;
-    for (std::uint8_t b : data) {
-      std::snprintf(buf, sizeof buf, "%02X", b);
-      out += buf;
-      sum = static_cast<std::uint8_t>(sum + b);
-    }
-    std::snprintf(buf, sizeof buf, "%02X\r\n", static_cast<std::uint8_t>(-sum));
-    out += buf;
-  };
-  for (const auto& [addr, data] : runs) {
-    record(0x04, 0, {static_cast<std::uint8_t>(addr >> 24), static_cast<std::uint8_t>(addr >> 16)});
-    for (std::size_t i = 0; i < data.size(); i += 16) {
-      Bytes chunk(data.begin() + static_cast<long>(i), data.begin() + static_cast<long>(std::min(data.size(), i + 16)));
-      record(0x00, static_cast<std::uint16_t>(addr + i), chunk);
-    }
-  }
-  record(0x01, 0, {});
-  return out;
-}
+using testsupport::HexText;
 
 // A memory unit as a definition reader would make it.
 struct UnitSpec {
@@ -205,14 +181,7 @@ class FlashTest : public ::testing::Test {
   }
   int Frames() const { return board->GetCounters().frames; }
   // The pointer was set to the hourglass and is back at the default.
-  void ExpectPointerRestored() const {
-    std::vector<std::string> pointer;
-    for (const auto& c : host.calls)
-      if (c.rfind("SetHourglass", 0) == 0) pointer.push_back(c);
-    ASSERT_FALSE(pointer.empty());
-    EXPECT_EQ(pointer.front(), "SetHourglass 1");
-    EXPECT_EQ(pointer.back(), "SetHourglass 0");
-  }
+  void ExpectPointerRestored() const { testsupport::ExpectHourglassRestored(host); }
 
   testsupport::TempProgramFolder folder;
   testsupport::RecordingHost host;

@@ -18,6 +18,7 @@
 #include "memory/memory_image.h"
 #include "memory/selections.h"
 #include "platform/event_loop.h"
+#include "hex_text.h"
 #include "qt_app.h"
 #include "settings/globals.h"
 #include "settings/sfr_table.h"
@@ -32,32 +33,7 @@ using targetsim::Millis;
 
 constexpr int kTimeout = 150;  // ms: every wait for a missing byte costs this much
 
-// An Intel HEX text of the given runs (address, bytes).
-inline std::string HexText(const std::vector<std::pair<std::uint32_t, Bytes>>& runs) {
-  std::string out;
-  auto record = [&](std::uint8_t type, std::uint16_t offset, const Bytes& data) {
-    auto sum = static_cast<std::uint8_t>(data.size() + (offset >> 8) + (offset & 0xFF) + type);
-    char buf[16];
-    std::snprintf(buf, sizeof buf, ":%02X%04X%02X", static_cast<unsigned>(data.size()), offset, type);
-    out += buf;
-    for (std::uint8_t b : data) {
-      std::snprintf(buf, sizeof buf, "%02X", b);
-      out += buf;
-      sum = static_cast<std::uint8_t>(sum + b);
-    }
-    std::snprintf(buf, sizeof buf, "%02X\r\n", static_cast<std::uint8_t>(-sum));
-    out += buf;
-  };
-  for (const auto& [addr, data] : runs) {
-    record(0x04, 0, {0, static_cast<std::uint8_t>(addr >> 16)});
-    for (std::size_t i = 0; i < data.size(); i += 16) {
-      Bytes chunk(data.begin() + static_cast<long>(i), data.begin() + static_cast<long>(std::min(data.size(), i + 16)));
-      record(0x00, static_cast<std::uint16_t>(addr + i), chunk);
-    }
-  }
-  record(0x01, 0, {});
-  return out;
-}
+using testsupport::HexText;
 
 class LinkTest : public ::testing::Test {
  protected:

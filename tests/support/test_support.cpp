@@ -1,5 +1,7 @@
 #include "test_support.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -45,6 +47,15 @@ int RecordingHost::Count(const std::string& prefix) const {
   for (const auto& c : calls)
     if (c.compare(0, prefix.size(), prefix) == 0) ++n;
   return n;
+}
+
+void ExpectHourglassRestored(const RecordingHost& host) {
+  std::vector<std::string> pointer;
+  for (const auto& c : host.calls)
+    if (c.rfind("SetHourglass", 0) == 0) pointer.push_back(c);
+  ASSERT_FALSE(pointer.empty());
+  EXPECT_EQ(pointer.front(), "SetHourglass 1");
+  EXPECT_EQ(pointer.back(), "SetHourglass 0");
 }
 
 TempProgramFolder::TempProgramFolder() {

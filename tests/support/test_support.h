@@ -76,6 +76,9 @@ class RecordingHost : public ui::Host {
   std::vector<std::string> calls;
 };
 
+// The hourglass was set and taken back, the last pointer call being the default.
+void ExpectHourglassRestored(const RecordingHost& host);
+
 // A fresh folder, made the program folder (TOVIREX_HOME) for the test's
 // lifetime and removed afterwards.
 class TempProgramFolder {
