@@ -129,9 +129,8 @@ int16_t DoMoveMonitor(int32_t newAddr) {
   // runs now.
   // A kernel file that stops part-way (its reader has said where) would put
   // a partial monitor on the target: nothing is moved then.
-  const memory::HexLoadResult loaded = memory::LoadHexFile(kernelFile);
-  if (loaded == memory::HexLoadResult::kNotOpened) Line("*ERROR: File " + kernelFile + " not found");
-  if (loaded != memory::HexLoadResult::kLoaded) return -1;
+  // The reader reports a file it cannot open with its own "not found" line.
+  if (memory::LoadHexFile(kernelFile) != memory::HexLoadResult::kLoaded) return -1;
   DoCut();
   DoPaste(oldStart);
 

@@ -74,6 +74,19 @@ TEST_F(ResetConfig, DecodesEveryFieldIntoItsLine) {
     ASSERT_EQ(Lines().size(), 8u);
     EXPECT_EQ(Lines()[index], line);
   }
+  // The chip lines that the cases above do not give.
+  const std::tuple<std::int32_t, std::int32_t, const char*> chips[] = {
+      {0x0000, 0x1000, "*Chip: ROM_100 Pins"},
+      {0x4000, 0x1ABC, "*Chip: ROM_128 Pins"},
+      {0xC000, 0x0000, "*Chip: FLASH_144 Pins"},
+  };
+  for (const auto& [tstmod, idmem, line] : chips) {
+    Keep({0, 0, tstmod, 0, 0, idmem});
+    ui::ClearTerminal();
+    commands::ShowResetConfig();
+    ASSERT_EQ(Lines().size(), 8u);
+    EXPECT_EQ(Lines()[1], line);
+  }
   commandtest::ExpectHourglassRestored(host);
 }
 
@@ -168,6 +181,25 @@ TEST_F(ResetConfig, IdentificationTextsForOtherValues) {
   ui::ClearTerminal();
   commands::DoIdReg();
   EXPECT_EQ(Lines()[0], "*idreg: MANUF=0123 >> Unknown Manufacturer");
+
+  // The department and memory type texts not shown above.
+  const std::tuple<std::int32_t, const char*, const char*> texts[] = {
+      {0, "*idreg: DEPT=0000 >> QD MC", "*idreg: IDMEM/TYPE=01 >> Mask ROM"},
+      {2, "*idreg: DEPT=0002 >> QD IT", "*idreg: IDMEM/TYPE=02 >> EPROM"},
+      {3, "*idreg: DEPT=0003 >> QD CR", "*idreg: IDMEM/TYPE=04 >> OTP"},
+      {4, "*idreg: DEPT=0004 >> Unknown Department ", "*idreg: IDMEM/TYPE=05 >> EEPROM"},
+  };
+  const std::int32_t types[] = {1, 2, 4, 5};
+  for (int i = 0; i < 4; ++i) {
+    const auto& [dept, deptLine, typeLine] = texts[i];
+    board->PokeWord(0xF07E, dept);
+    board->PokeWord(0xF07A, types[i] << 12);
+    ui::ClearTerminal();
+    commands::DoIdReg();
+    ASSERT_EQ(Lines().size(), 10u);
+    EXPECT_EQ(Lines()[1], deptLine);
+    EXPECT_EQ(Lines()[6], typeLine);
+  }
 }
 
 TEST_F(ResetConfig, FailedIdentificationReadStillDecodesAll) {

@@ -74,6 +74,15 @@ TEST_F(FlashOpsTest, EachChangeOfUnitLoadsItsDriver) {
   EXPECT_EQ(List(), userList);
 }
 
+TEST_F(FlashOpsTest, StatusReadAsFirstOperationLoadsTheDriverWithItsOwnLine) {
+  std::int32_t status = -1;
+  ASSERT_EQ(commands::FlashReadStatus(0, 0, status), 0);
+  const auto lines = Lines();
+  ASSERT_GE(lines.size(), 2u);
+  EXPECT_EQ(lines.front(), "*Status: loading driver DRIVERS\\FLASHA.HEX");
+  EXPECT_EQ(lines.back(), "*Status: Statusword 0 in IFLASH read");
+}
+
 TEST_F(FlashOpsTest, LockUnlockAndStatusWords) {
   const std::array<std::uint8_t, 3> password{0x11, 0x22, 0x33};
   auto device = model->Device(0);

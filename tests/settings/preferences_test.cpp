@@ -161,6 +161,45 @@ void ClobberKeptValues() {
   MemUnitCount = 0;
 }
 
+// The forms of the lines that the defaults do not write: memory units,
+// registers, EINIT and the "Save File as" block.
+TEST_F(PreferencesTest, UnitRegisterAndBlockLinesAreWrittenInTheirForms) {
+  SetEverything();
+  const std::string saved = Save();
+  auto section = [&](const std::string& header, const std::string& next) {
+    const std::size_t from = saved.find(header);
+    const std::size_t to = saved.find(next);
+    EXPECT_NE(from, std::string::npos);
+    EXPECT_NE(to, std::string::npos);
+    return from == std::string::npos || to == std::string::npos ? std::string() : saved.substr(from, to - from);
+  };
+  EXPECT_EQ(section("[Memory]", "[Register]"),
+            Crlf("[Memory]\n\n"
+                 "NAME=IFLASH\nTYPE=FLASH\nBLANK=0xFF\nBURSTSIZE=0x0080\nACTIVATED\n"
+                 "ACTIVATEREGISTER(0)=SYSCON1\nACTIVATEMASK(0)=0x0004\n"
+                 "ACTIVATEREGISTER(1)=F1C0\nACTIVATEMASK(1)=0x8000\n"
+                 "SECTION(0).STARTADDRESS(0)=0xC00000\nSECTION(0).LENGTH(0)=0x001000\n"
+                 "SECTION(1).STARTADDRESS(0)=0xC01000\nSECTION(1).LENGTH(0)=0x002000\n"
+                 "SECTION(1).MAPPED(0)\nSECTION(1).MAPADDRESS(0)=0x010000\n"
+                 "SECTION(1).MAPREGISTER(0)=XADRS0\nSECTION(1).MAPMASK(0)=0x000F\n"
+                 "SECTION(1).STARTADDRESS(1)=0xC03000\nSECTION(1).LENGTH(1)=0x001000\n"
+                 "SECTION(1).MAPADDRESS(1)=0x020000\nSECTION(1).MAPREGISTER(1)=FE12\n"
+                 "SECTION(1).MAPMASK(1)=0x0030\n"
+                 "DRIVER.PATH=MCPROG\\MY DRIVERS\\FLASH.HEX\nDRIVER.BUFFERADDRESS=00F600\n"
+                 "DRIVER.FEATURES=ERASE,PROGRAM,STATUS\n"
+                 "STATUS(0).BIT(0)=BUSY\nSTATUS(1).BIT(4)=ERRCODE,3\n\n"
+                 "NAME=IRAM\nTYPE=IRAM\nBLANK=0x00\nBURSTSIZE=0x0001\n\n\n"));
+  EXPECT_EQ(section("[Register]", "[Files]"),
+            Crlf("[Register]\n\n"
+                 "FOCON=0xFFFFFFFF\nFCONCS0=0x0222\nTCONCS0=0x0333\nEBCMOD0=0x0444\nEBCMOD1=0x0555\n"
+                 "SYSCON0=0x0666\nSYSCON1=0x0777\nSYSCON3=0x0888\nRSTCON=0x0999\n"
+                 "DPP0=0x0EEE\nDPP1=0x0FFF\nDPP2=0x1110\nDPP3=0x1221\n"
+                 "GENERIC1=0x0AAA,0x000BBB\nGENERIC2=0x0CCC,0x000DDD\n\n\n"
+                 "[Commands]\n\nEINIT\n\n\n"));
+  EXPECT_NE(saved.find(Crlf("SAVERECORDSIZE= 16\nSAVESTARTADDR=0x010000\nSAVEENDADDR=0x01FFFF\n\nLOADFILE=")),
+            std::string::npos);
+}
+
 TEST_F(PreferencesTest, LoadingWhatWasSavedAndSavingAgainGivesTheSameBytes) {
   MakeControllerType();
   LoadSfrFile(CTypes[0].SfrFile);
