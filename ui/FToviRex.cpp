@@ -4,7 +4,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEvent>
-#include <QFontDatabase>
+#include <QFont>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QScrollBar>
@@ -22,7 +22,10 @@ FToviRex::FToviRex(QWidget* parent) : QMainWindow(parent) {
   terminal_->setObjectName("ITerminal");
   terminal_->setReadOnly(true);
   terminal_->setLineWrapMode(QPlainTextEdit::NoWrap);
-  terminal_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+  QFont terminalFont("Courier New");  // a fixed-pitch face stands in where it is not installed
+  terminalFont.setStyleHint(QFont::TypeWriter);
+  terminalFont.setFixedPitch(true);
+  terminal_->setFont(terminalFont);
   setCentralWidget(terminal_);
   ui::SetHost(this);
   RedrawTerminal();

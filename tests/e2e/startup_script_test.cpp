@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -241,6 +242,16 @@ TEST(ProgramFromTheShell, AJobEndingInQuitLeavesItsLog) {
 }  // namespace
 
 namespace {
+
+TEST(MainWindow, TerminalIsShownInItsFixedPitchFont) {
+  App();
+  testsupport::TempProgramFolder folder;
+  FToviRex window;
+  auto* terminal = window.findChild<QPlainTextEdit*>("ITerminal");
+  ASSERT_NE(terminal, nullptr);
+  EXPECT_EQ(terminal->font().family(), "Courier New");
+  EXPECT_TRUE(terminal->font().fixedPitch());
+}
 
 TEST(MainWindow, ContinuousMessageShowsItsWindowWithoutBlocking) {
   App();
