@@ -81,7 +81,7 @@ int16_t DoLoad(const std::string& fileName) {
     Line("*ERROR: file " + full + " not found !");
     return -1;
   }
-  memory::LoadHexFile(full);
+  const memory::HexLoadResult how = memory::LoadHexFile(full);
   std::int64_t count = 0;
   for (const Range& r : CurrentRanges())
     if (r.end >= r.start) count += static_cast<std::int64_t>(r.end) - r.start + 1;
@@ -89,7 +89,10 @@ int16_t DoLoad(const std::string& fileName) {
   std::int32_t first = memory::GetSelectionStart();
   ui::host().GotoPage(first < 0 ? 0 : first / 16);
   ui::host().RefreshMemory();
-  return 0;
+  // A file the reader had to stop in (its line says where) is not loaded
+  // whole: its last run is not even selected. The result says so, so that a
+  // script stops here instead of downloading or programming part of it.
+  return how == memory::HexLoadResult::kLoaded ? 0 : -1;
 }
 
 int16_t DoSave(const std::string& fileName, int16_t recordSize, uint8_t recordType) {

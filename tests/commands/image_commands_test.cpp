@@ -207,4 +207,16 @@ TEST_F(ImageCommands, LoadAndSaveThroughTheProgramFolder) {
   EXPECT_FALSE(std::filesystem::exists(folder.path() + "/no-such-folder"));
 }
 
+TEST_F(ImageCommands, LoadThatStopsPartWayIsAFailure) {
+  testsupport::TempProgramFolder folder;
+  // Two runs and a blank last line: the reader stops there, keeping the
+  // bytes but not the open second run.
+  folder.Write("cut.hex", ":020010000102EB\r\n:02002000AABB79\r\n\r\n");
+  EXPECT_EQ(commands::DoLoad("cut.hex"), -1);
+  EXPECT_EQ(Lines(), (std::vector<std::string>{"*ERROR: No ':' at beginning of line ", "*Load:  2 bytes loaded"}));
+  EXPECT_EQ(List(), (Ranges{{0x10, 0x11}}));
+  EXPECT_EQ(Peek(0x20, 2), (std::vector<std::uint8_t>{0xAA, 0xBB}));
+  commandtest::ExpectHourglassRestored(host);
+}
+
 }  // namespace
