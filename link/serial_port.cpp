@@ -3,6 +3,7 @@
 #include "link/serial_port.h"
 
 #include "link/transport.h"
+#include "link/unsolicited.h"
 #include "platform/dialogs.h"
 #include "platform/event_loop.h"
 #include "settings/globals.h"
@@ -100,7 +101,10 @@ void XSerialInterface_OnComm() {
   platform::SerialPort& port = XSerialInterface();
   port.SetInputLen(1);
   if (port.LastEvent() != platform::CommEvent::Receive) return;
-  if (unsolicitedHandler) unsolicitedHandler();
+  if (unsolicitedHandler)
+    unsolicitedHandler();
+  else
+    OnUnaskedBytes();
 }
 
 void SetUnsolicitedHandler(std::function<void()> handler) { unsolicitedHandler = std::move(handler); }

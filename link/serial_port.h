@@ -71,11 +71,11 @@ class UnsolicitedOff {
 };
 
 // The serial event handler. Sets WaitFlag = 2 (ends any running wait) and the
-// input length to 1, then hands a receive event to the unsolicited-bytes
-// handler when one is installed.
+// input length to 1, then hands a receive event to OnUnaskedBytes, or to the
+// handler installed in its place.
 void XSerialInterface_OnComm();
-// The handler of bytes the target sends unasked; empty: none (the bytes stay
-// waiting).
+// Takes the place of OnUnaskedBytes (tests watch the event with it); empty:
+// OnUnaskedBytes again.
 void SetUnsolicitedHandler(std::function<void()> handler);
 
 }  // namespace targetlink
