@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -283,18 +284,56 @@ void Board::Engine::Count(int Counters::*field, int by) {
 
 bool Board::Engine::ReadMaster(Clock::time_point now) {
   uint8_t buf[4096];
+  const auto byteTime = ByteTime();
+  if (byteTime == Clock::duration::zero()) {
+    rxWaiting_ = false;
+    bool got = false;
+    for (;;) {
+      ssize_t n = ::read(master_, buf, sizeof buf);
+      if (n <= 0) return got;
+      got = true;
+      for (ssize_t i = 0; i < n; ++i) {
+        rxq_.push_back({buf[i], now});
+        Record(true, false, buf[i]);
+      }
+    }
+  }
+  // With a rate the board takes a byte off the pseudo-terminal only when the
+  // line is free for it, as a UART shifts its bytes out one after the other:
+  // what the PC wrote meanwhile stays in the pseudo-terminal, which fills, so
+  // that the PC's writes wait for the line as on a real port.
   bool got = false;
   for (;;) {
-    ssize_t n = ::read(master_, buf, sizeof buf);
-    if (n <= 0) return got;
+    int pending = 0;
+    if (::ioctl(master_, FIONREAD, &pending) != 0 || pending <= 0) {
+      rxWaiting_ = false;
+      return got;
+    }
+    // A byte that waited behind the last one starts when that one is through;
+    // a byte on an idle line starts now.
+    Clock::time_point start = rxWaiting_ ? rxLine_ : std::max(rxLine_, now);
+    if (start > now) {
+      rxWaiting_ = true;
+      return got;
+    }
+    // A late wake-up takes every byte whose turn has come, so that it does
+    // not slow the line down.
+    const auto due = static_cast<size_t>((now - start) / byteTime) + 1;
+    const size_t want = std::min({static_cast<size_t>(pending), due, sizeof buf});
+    ssize_t n = ::read(master_, buf, want);
+    if (n <= 0) {
+      rxWaiting_ = false;
+      return got;
+    }
     got = true;
-    const auto byteTime = ByteTime();
     for (ssize_t i = 0; i < n; ++i) {
-      // A byte reaches the board when its time on the line has passed.
-      rxLine_ = std::max(rxLine_, now) + byteTime;
-      rxq_.push_back({buf[i], byteTime == Clock::duration::zero() ? now : rxLine_});
+      // It reaches the board when its time on the line is over.
+      rxLine_ = start + byteTime;
+      start = rxLine_;
+      rxq_.push_back({buf[i], rxLine_});
       Record(true, false, buf[i]);
     }
+    rxWaiting_ = true;  // known on the next pass
   }
 }
 
@@ -309,6 +348,10 @@ void Board::Engine::HandleRequests() {
     if (resetsDone_ < resetsRequested_) {
       resetsDone_ = resetsRequested_;
       rxq_.clear();
+      // What the PC sent before the reset and the paced line has not taken
+      // yet goes with it, as without a rate.
+      if (ByteTime() != Clock::duration::zero()) ::tcflush(master_, TCIFLUSH);
+      rxWaiting_ = false;
       board_.phase_ = Phase::Boot;
       Notify();
       throw ResetSignal{};
@@ -323,27 +366,32 @@ void Board::Engine::Pump(Deadline until) {
     HandleRequests();
     const auto now = Clock::now();
     if (ReadMaster(now)) return;  // the caller looks at what came
+    if (until && now >= *until) return;
+    // Bytes that wait for the paced line keep the master readable: sleep
+    // until the line is free for the next one instead of polling for them.
+    const bool lineBusy = rxWaiting_;
+    Deadline wake = until;
+    if (lineBusy && (!wake || rxLine_ < *wake)) wake = rxLine_;
     // Byte times at high rates are far below a millisecond: wait with a
     // nanosecond time-out.
     timespec wait{};
-    if (until) {
-      if (now >= *until) return;
-      const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(*until - now).count();
+    if (wake) {
+      const auto ns = std::max<int64_t>(0, std::chrono::duration_cast<std::chrono::nanoseconds>(*wake - now).count());
       wait.tv_sec = static_cast<time_t>(ns / 1000000000);
       wait.tv_nsec = static_cast<long>(ns % 1000000000);
     }
-    pollfd fds[2] = {{master_, POLLIN, 0}, {wakeRead_, POLLIN, 0}};
-    int r = ::ppoll(fds, 2, until ? &wait : nullptr, nullptr);
+    pollfd fds[2] = {{wakeRead_, POLLIN, 0}, {master_, POLLIN, 0}};
+    const nfds_t count = lineBusy ? 1 : 2;
+    int r = ::ppoll(fds, count, wake ? &wait : nullptr, nullptr);
     if (r < 0 && errno != EINTR) return;
-    if (r > 0 && (fds[0].revents & POLLIN)) {
+    if (r > 0 && count == 2 && (fds[1].revents & POLLIN)) {
       ReadMaster(Clock::now());
       return;  // the caller looks at what came
     }
-    if (r > 0 && (fds[0].revents & (POLLHUP | POLLERR)) && !(fds[1].revents & POLLIN)) {
+    if (r > 0 && count == 2 && (fds[1].revents & (POLLHUP | POLLERR)) && !(fds[0].revents & POLLIN)) {
       // Should not happen while the board holds the slave open; avoid spinning.
       ::poll(nullptr, 0, 10);
     }
-    if (!until && r == 0) return;
   }
 }
 

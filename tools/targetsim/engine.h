@@ -129,7 +129,8 @@ class Board::Engine {
   HexImage kernelHex_;
   std::vector<uint8_t> kernelSpan_;  // the kernel as placed, lowest to highest address
   std::deque<RxByte> rxq_;
-  Clock::time_point rxLine_{};
+  Clock::time_point rxLine_{};  // with a rate: when the last byte taken from the PC is through
+  bool rxWaiting_ = false;      // with a rate: more bytes from the PC wait behind that one
   Clock::time_point txLine_{};
   bool asc1Pending_ = false;
   bool sending_ = false;
