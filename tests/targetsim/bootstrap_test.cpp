@@ -104,6 +104,8 @@ TEST_F(SimTest, KLineEchoesEveryByteBeforeItsAnswer) {
   EXPECT_EQ(port.Exchange({0x56}, 2), (Bytes{0x56, 0x03}));
   EXPECT_EQ(port.Exchange({0x82, 0x30, 0xFE, 0x00, 0x34, 0x12}, 8),
             (Bytes{0x82, 0xAA, 0x30, 0xFE, 0x00, 0x34, 0x12, 0xEA}));
+  // The board's last byte can reach its trace after the port has read it.
+  board->WaitUntil([&] { return board->SentBytes(true).size() >= 15u; }, Millis(1000));
   EXPECT_EQ(board->SentBytes(), (Bytes{0xA5, 0x01, 0x03, 0xAA, 0xEA}));
   EXPECT_EQ(board->SentBytes(true).size(), 5u + 10u);
 }

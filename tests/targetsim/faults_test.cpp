@@ -95,6 +95,8 @@ TEST_F(SimTest, PausedBlockHasItsFirstBytesOnTheLineBeforeThePause) {
   f.delay = Millis(300);
   board->InjectFault(f);
   EXPECT_EQ(port.Exchange(kReadBlock, 4), (Bytes{0xAA, 0x12, 0x34, 0xEA}));
+  // The board's last byte can reach its trace after the port has read it.
+  board->WaitUntil([&] { return board->SentBytes().size() >= 4u; }, Millis(1000));
   std::vector<targetsim::Clock::time_point> sent;
   for (const auto& e : board->Trace())
     if (!e.fromPc) sent.push_back(e.time);

@@ -175,6 +175,8 @@ TEST_F(SimTest, LineRateSpacesTheBoardsBytes) {
   expected.push_back(0xEA);
   EXPECT_EQ(port.Exchange({0x85, 0x00, 0x40, 0x00, 100, 0x00}, expected.size()), expected);
   // A lower bound only: a paced line can never deliver faster than its rate.
+  // (The board's last byte can reach its trace after the port has read it.)
+  board->WaitUntil([&] { return board->SentBytes().size() >= expected.size(); }, Millis(1000));
   const auto trace = board->Trace();
   std::vector<targetsim::Clock::time_point> sent;
   for (const auto& e : trace)
