@@ -3,6 +3,8 @@
 // jumps, and an abort that arrives while a frame waits.
 #include <gtest/gtest.h>
 
+#include <mutex>
+
 #include <cstdlib>
 
 #include "commands/expressions.h"
@@ -102,9 +104,12 @@ TEST_F(OnTarget, MovWritesTheWordAndTheImage) {
 }
 
 TEST_F(OnTarget, CallShowsTheReturnedRegisters) {
+  // The handler runs on the board's thread.
+  std::mutex m;
   targetsim::Registers got{};
   std::uint32_t calledAt = 0;
   board.SetCallHandler([&](std::uint32_t addr, targetsim::Registers& regs, targetsim::Memory&) {
+    std::lock_guard<std::mutex> lock(m);
     calledAt = addr;
     got = regs;
     regs.fill(0);
@@ -113,6 +118,7 @@ TEST_F(OnTarget, CallShowsTheReturnedRegisters) {
   });
   Mark();
   EXPECT_EQ(commands::ExecuteCommand("_call 200,1,2"), 0);
+  std::lock_guard<std::mutex> lock(m);
   EXPECT_EQ(calledAt, 0x200u);
   EXPECT_EQ(got[0], 1);
   EXPECT_EQ(got[1], 2);

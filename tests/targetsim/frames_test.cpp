@@ -1,5 +1,7 @@
 // The simulated monitor's command frames, jumps, calls and breakpoint hits on
 // the wire.
+#include <mutex>
+
 #include "sim_port.h"
 
 namespace simtest {
@@ -66,9 +68,12 @@ TEST_F(SimTest, CodesComeFromTheSettings) {
 
 TEST_F(SimTest, CallHandsRegistersAndMemoryToTheRoutine) {
   StartBoard(MonitorConfig());
+  // The handler runs on the board's thread.
+  std::mutex m;
   uint32_t calledAt = 0;
   Registers seen{};
   board->SetCallHandler([&](uint32_t addr, Registers& r, targetsim::Memory& mem) {
+    std::lock_guard<std::mutex> lock(m);
     calledAt = addr;
     seen = r;
     mem.Write(0x001000, 0x5A);
@@ -87,8 +92,11 @@ TEST_F(SimTest, CallHandsRegistersAndMemoryToTheRoutine) {
   EXPECT_EQ(answer.back(), 0xEA);
   EXPECT_EQ(Bytes(answer.begin() + 1, answer.begin() + 5), (Bytes{0x01, 0x80, 0xEF, 0xBE}));
   EXPECT_EQ(Bytes(answer.begin() + 15, answer.begin() + 17), (Bytes{0x12, 0x00}));
-  EXPECT_EQ(calledAt, 0x014000u);
-  EXPECT_EQ(seen[2], 0x8203);  // R10 as sent
+  {
+    std::lock_guard<std::mutex> lock(m);
+    EXPECT_EQ(calledAt, 0x014000u);
+    EXPECT_EQ(seen[2], 0x8203);  // R10 as sent
+  }
   EXPECT_EQ(board->Peek(0x001000), 0x5A);
   // The returned registers stay in the bank, where the PC reads R15 through CP.
   EXPECT_EQ(board->Reg(15), 0x0012);
