@@ -1,2 +1,0 @@
-// Keeps the GUI library non-empty while it has no window of its own yet.
-namespace ui { void GuiLibraryAnchor() {} }
