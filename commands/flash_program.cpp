@@ -1,7 +1,7 @@
 // Flash programming: the walk over the sorted selection list that cuts the
-// selected bytes into aligned bursts per memory unit, erases each newly
-// entered section first (the intelligent variant), and programs every burst
-// through the unit's driver.
+// selected bytes into aligned bursts per memory unit, erases each section a
+// burst writes selected bytes into first (the intelligent variant), and
+// programs every burst through the unit's driver.
 #include "commands/flash_program.h"
 
 #include <set>
@@ -57,6 +57,26 @@ std::int16_t EraseOnce(Walk& walk, std::int16_t unit, std::int16_t section) {
   return 0;
 }
 
+// Erases, before a burst goes out, each section of the unit that holds a
+// selected byte of it: the section of the walk's address first, then any
+// other one the burst reaches into (a section boundary need not lie on a
+// burst boundary), so that entering that section later does not wipe what
+// this burst programs there. A section the burst only fills with the blank
+// value keeps its contents.
+std::int16_t EraseForBurst(Walk& walk, std::int16_t unit, std::int16_t section, std::int32_t burstStart) {
+  if (EraseOnce(walk, unit, section) != 0) return -1;
+  if (!walk.eraseSections) return 0;
+  const std::int32_t size = settings::MemUnits[unit].Burstsize;
+  for (std::int32_t i = 0; i < size; ++i) {
+    const std::int32_t addr = burstStart + i;
+    if (!memory::IsMemAddress(addr) || !memory::IsSelected(addr)) continue;
+    std::int16_t u = -1, s = -1, r = -1;
+    settings::FindUnitSection(addr, u, s, r);
+    if (u == unit && s != -1 && EraseOnce(walk, unit, s) != 0) return -1;
+  }
+  return 0;
+}
+
 // Sends one burst to the buffer and has the driver program it at a.
 std::int16_t ProgramBurst(const settings::TMemUnit& unit, std::int32_t a) {
   const std::vector<std::uint8_t> burst = BuildBurst(unit, a);
@@ -101,7 +121,7 @@ std::int16_t WalkSelection(Walk& walk, std::int32_t selStart, std::int32_t selEn
       a = burstEnd + 1;
       continue;
     }
-    if (EraseOnce(walk, unit, section) != 0) return -1;
+    if (EraseForBurst(walk, unit, section, burstStart) != 0) return -1;
     if (ProgramBurst(u, burstStart) != 0) {
       Line("*ERROR: Program not successful");
       return -1;

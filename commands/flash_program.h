@@ -12,7 +12,8 @@ namespace commands {
 // Target") when the target is not connected and ready.
 std::int16_t FlashProgram();
 // As FlashProgram, and first erases each section that the walk enters, in
-// units whose driver offers "ERASE"; no section is erased twice in one run.
+// units whose driver offers "ERASE", including a section that a burst reaches
+// into with selected bytes; no section is erased twice in one run.
 std::int16_t FlashIProgram();
 
 }  // namespace commands

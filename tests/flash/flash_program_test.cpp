@@ -152,6 +152,47 @@ TEST_F(FlashProgramTest, SectionEnteredAgainIsNotErasedAgain) {
   EXPECT_EQ(Lines().back(), "*Program:264 bytes successfully programmed");
 }
 
+TEST_F(FlashProgramTest, BurstReachingIntoTheNextSectionErasesItFirst) {
+  // The sections meet at 10102, inside the burst at 10100.
+  UnitSpec odd = kUnitA;
+  odd.sections = {{0x10000, 0x102}, {0x10102, 0xFE}};
+  settings::MemUnits[0] = MakeUnit(odd);
+  model->SetDevice(0, DeviceFor(odd, kEntryA));
+  struct Case {
+    std::int32_t selEnd;
+    std::vector<std::uint16_t> erases;
+    Bytes tail;  // 10102 to 10105 afterwards
+    std::string summary;
+  };
+  const std::vector<Case> cases{
+      // Selected bytes on both sides of the boundary: section 1 is erased
+      // before the shared burst, not after it.
+      {0x10105, {0, 1}, {0x84, 0x85, 0x86, 0x87}, "*Program:12 bytes successfully programmed"},
+      // The shared burst only fills section 1 with blank: its old data stays.
+      {0x10101, {0}, {0xFF, 0xFF, 0x5A, 0x5A}, "*Program:8 bytes successfully programmed"},
+  };
+  PokeImage(0x100FE, Count(8, 0x80));
+  for (const auto& c : cases) {
+    // Old data everywhere except the two cells of section 1 in the shared burst.
+    board->PokeBlock(0x10000, Bytes(0x200, 0x5A));
+    board->PokeBlock(0x10102, Bytes(2, 0xFF));
+    model->ClearCalls();
+    ui::ClearTerminal();
+    SetList({{0x100FE, c.selEnd}});
+    ASSERT_EQ(commands::FlashIProgram(), 0);
+    EXPECT_EQ(Erases(), c.erases);
+    const std::size_t selected = static_cast<std::size_t>(c.selEnd - 0x100FE + 1);
+    EXPECT_EQ(board->PeekBlock(0x100FE, selected), Count(selected, 0x80));
+    EXPECT_EQ(board->PeekBlock(0x100FC, 2), Bytes(2, 0xFF));  // erased, not selected
+    EXPECT_EQ(board->PeekBlock(0x10102, 4), c.tail);
+    std::vector<std::string> erasing;
+    for (std::uint16_t s : c.erases) erasing.push_back("*Program: Erasing sector " + std::to_string(s));
+    EXPECT_EQ(LinesStartingWith("*Program: Erasing sector "), erasing);
+    EXPECT_TRUE(LinesStartingWith("*ERROR").empty());
+    EXPECT_EQ(Lines().back(), c.summary);
+  }
+}
+
 TEST_F(FlashProgramTest, TwoUnitsEachWithItsDriver) {
   board->PokeBlock(0x10000, Bytes(0x10, 0x5A));
   PokeImage(0x1000E, {0x11, 0x22});
