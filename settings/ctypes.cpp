@@ -79,10 +79,7 @@ void ReadOpcodeLine(const std::string& line) {
 void LoadCTypes(const std::string& fileName) {
   CTypeCount = 0;
   std::vector<std::string> lines;
-  if (!memory::FileExists(fileName, false) || !ReadFileLines(fileName, lines)) {
-    ReportMissingFile(fileName);
-    return;
-  }
+  if (!ReadLinesOrReport(fileName, lines)) return;
   // Lines of a type that could not be started (no "]", table full) are dropped
   // with it rather than given to the type before.
   bool current = false;
@@ -113,10 +110,7 @@ std::int16_t FindCType(const std::string& name) {
 void LoadOpcodes() {
   const std::string fileName = platform::ProgramFolder() + "\\CMDDEF\\command.cmd";
   std::vector<std::string> lines;
-  if (!memory::FileExists(fileName, false) || !ReadFileLines(fileName, lines)) {
-    ReportMissingFile(fileName);
-    return;
-  }
+  if (!ReadLinesOrReport(fileName, lines)) return;
   for (const std::string& line : lines)
     if (!line.empty()) ReadOpcodeLine(line);
 }

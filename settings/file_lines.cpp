@@ -63,4 +63,10 @@ void ReportMissingFile(const std::string& fileName) {
   ui::Text2Buffer("*ERROR: File " + fileName + " not found" + memory::CrLf());
 }
 
+bool ReadLinesOrReport(const std::string& fileName, std::vector<std::string>& lines) {
+  if (memory::FileExists(fileName, false) && ReadFileLines(fileName, lines)) return true;
+  ReportMissingFile(fileName);
+  return false;
+}
+
 }  // namespace settings

@@ -26,4 +26,8 @@ std::optional<std::int32_t> LeadingDecimal(std::string_view text, std::int32_t l
 // Terminal line for a definition or preference file that cannot be read.
 void ReportMissingFile(const std::string& fileName);
 
+// ReadFileLines for a definition or preference file that must exist as a
+// regular file; otherwise reports it with ReportMissingFile and gives false.
+bool ReadLinesOrReport(const std::string& fileName, std::vector<std::string>& lines);
+
 }  // namespace settings

@@ -3,7 +3,6 @@
 
 #include <vector>
 
-#include "memory/text_helpers.h"
 #include "settings/file_lines.h"
 #include "settings/mem_keys.h"
 
@@ -42,10 +41,7 @@ void ResetMemUnit(TMemUnit& u) {
 
 void LoadMemFile(const std::string& fileName) {
   std::vector<std::string> lines;
-  if (!memory::FileExists(fileName, false) || !ReadFileLines(fileName, lines)) {
-    ReportMissingFile(fileName);
-    return;
-  }
+  if (!ReadLinesOrReport(fileName, lines)) return;
   MemUnitReader reader(false);
   bool skipping = false;  // a "[" line without "]": its lines are dropped
   for (const std::string& raw : lines) {

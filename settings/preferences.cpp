@@ -402,10 +402,7 @@ std::string WritePreferences() {
 void LoadPreferences(const std::string& fileName) {
   DefaultPreferences();
   std::vector<std::string> lines;
-  if (!memory::FileExists(fileName, false) || !ReadFileLines(fileName, lines)) {
-    ReportMissingFile(fileName);
-    return;
-  }
+  if (!ReadLinesOrReport(fileName, lines)) return;
   MemUnitReader units(true);
   Section section = kNone;
   for (const std::string& raw : lines) {

@@ -134,8 +134,7 @@ void ReadLine(const std::string& raw) {
 void LoadSfrFile(const std::string& fileName) {
   SfrCount = 0;
   std::vector<std::string> lines;
-  if (!memory::FileExists(fileName, false) || !ReadFileLines(fileName, lines)) {
-    ReportMissingFile(fileName);
+  if (!ReadLinesOrReport(fileName, lines)) {
     // The picker must not keep indexes into the old table.
     ui::host().RefillSfrPicker();
     return;
