@@ -1,6 +1,7 @@
 // Download, upload and compare: the selection list walked range by range in
 // blocks of 1024 bytes, one block frame each, with a progress line per block.
 #include "commands/block_transfers.h"
+#include "commands/terminal_line.h"
 
 #include <cstdio>
 #include <functional>
@@ -15,12 +16,9 @@
 #include "platform/files.h"
 #include "settings/globals.h"
 #include "ui/host.h"
-#include "ui/terminal.h"
 
 namespace commands {
 namespace {
-
-void Line(const std::string& text) { ui::Text2Buffer(text + memory::CrLf()); }
 
 // A count as the lines show it: decimal, one blank in the sign's place.
 std::string Count(std::int64_t n) { return " " + std::to_string(n); }

@@ -10,6 +10,7 @@
 #include "commands/image_commands.h"
 #include "commands/initialise.h"
 #include "commands/reset_config.h"
+#include "commands/terminal_line.h"
 #include "link/frames.h"
 #include "link/launch.h"
 #include "link/serial_port.h"
@@ -22,12 +23,9 @@
 #include "settings/preferences.h"
 #include "ui/host.h"
 #include "ui/sfr_window.h"
-#include "ui/terminal.h"
 
 namespace commands {
 namespace {
-
-void Line(const std::string& text) { ui::Text2Buffer(text + memory::CrLf()); }
 
 // The port is opened with the current settings when it is closed. False when
 // that fails (the link has shown its message box).

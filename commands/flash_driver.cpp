@@ -2,6 +2,7 @@
 #include "commands/flash_driver.h"
 
 #include "commands/block_transfers.h"
+#include "commands/terminal_line.h"
 #include "link/frames.h"
 #include "memory/intel_hex.h"
 #include "memory/memory_image.h"
@@ -10,7 +11,6 @@
 #include "platform/files.h"
 #include "settings/sfr_table.h"
 #include "ui/host.h"
-#include "ui/terminal.h"
 
 namespace commands {
 
@@ -21,8 +21,6 @@ DriverRegisters Registers(DriverFunction function) {
   regs.R(8) = static_cast<std::int32_t>(function);  // R8: the function code
   return regs;
 }
-
-void Line(const std::string& text) { ui::Text2Buffer(text + memory::CrLf()); }
 
 }  // namespace
 

@@ -6,18 +6,16 @@
 #include <vector>
 
 #include "commands/flash_driver.h"
+#include "commands/terminal_line.h"
 #include "memory/selections.h"
 #include "memory/text_helpers.h"
 #include "settings/globals.h"
 #include "settings/mem_units.h"
 #include "ui/host.h"
-#include "ui/terminal.h"
 
 namespace commands {
 
 namespace {
-
-void Line(const std::string& text) { ui::Text2Buffer(text + memory::CrLf()); }
 
 struct OperationText {
   const char* loading;  // followed by the driver path

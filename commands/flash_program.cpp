@@ -10,19 +10,17 @@
 #include <vector>
 
 #include "commands/flash_driver.h"
+#include "commands/terminal_line.h"
 #include "memory/memory_image.h"
 #include "memory/selections.h"
 #include "memory/text_helpers.h"
 #include "settings/globals.h"
 #include "settings/mem_units.h"
 #include "ui/host.h"
-#include "ui/terminal.h"
 
 namespace commands {
 
 namespace {
-
-void Line(const std::string& text) { ui::Text2Buffer(text + memory::CrLf()); }
 
 // Where the walk stands. A burst covers [start, start + length - 1].
 struct Walk {

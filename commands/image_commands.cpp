@@ -1,5 +1,6 @@
 // Commands on the memory image and the selection list.
 #include "commands/image_commands.h"
+#include "commands/terminal_line.h"
 
 #include <algorithm>
 #include <vector>
@@ -10,7 +11,6 @@
 #include "memory/text_helpers.h"
 #include "platform/files.h"
 #include "ui/host.h"
-#include "ui/terminal.h"
 
 namespace commands {
 
@@ -19,8 +19,6 @@ using memory::SelEnd;
 using memory::SelStart;
 
 namespace {
-
-void Line(const std::string& text) { ui::Text2Buffer(text + memory::CrLf()); }
 
 // A committed range as it stands in the list; start above end means empty.
 struct Range {

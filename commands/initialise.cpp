@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "commands/image_commands.h"
+#include "commands/terminal_line.h"
 #include "link/frames.h"
 #include "link/serial_port.h"
 #include "link/transport.h"
@@ -18,12 +19,9 @@
 #include "settings/sfr_table.h"
 #include "ui/host.h"
 #include "ui/sfr_window.h"
-#include "ui/terminal.h"
 
 namespace commands {
 namespace {
-
-void Line(const std::string& text) { ui::Text2Buffer(text + memory::CrLf()); }
 
 struct InitRegister {
   const char* name;  // SFR name, or nullptr for a generic register

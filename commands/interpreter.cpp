@@ -8,13 +8,13 @@
 
 #include "commands/image_commands.h"
 #include "commands/interpreter_table.h"
+#include "commands/terminal_line.h"
 #include "memory/text_helpers.h"
 #include "settings/mem_units.h"
 #include "settings/settings.h"
 #include "settings/sfr_table.h"
 #include "ui/host.h"
 #include "ui/sfr_window.h"
-#include "ui/terminal.h"
 
 namespace commands {
 namespace {
@@ -134,7 +134,7 @@ std::int64_t LeadingDecimal(const std::string& text) {
 }
 
 std::int16_t ExecuteCommand(const std::string& line) {
-  interp::Line(">" + line);
+  Line(">" + line);
 
   Args args;
   int count = Split(ParameterText(line), args);
@@ -166,9 +166,9 @@ std::int16_t ExecuteCommand(const std::string& line) {
   }
 
   switch (status) {
-    case -1: interp::Line("*ERROR: Illegal command"); break;
-    case -2: interp::Line("*ERROR: Illegal parameters"); break;
-    case -3: interp::Line("*ERROR: Illegal number of parameters"); break;
+    case -1: Line("*ERROR: Illegal command"); break;
+    case -2: Line("*ERROR: Illegal parameters"); break;
+    case -3: Line("*ERROR: Illegal number of parameters"); break;
     default: break;
   }
   std::int16_t result = static_cast<std::int16_t>(status + failure);
@@ -181,8 +181,6 @@ std::int16_t ExecuteCommand(const std::string& line) {
 }
 
 namespace interp {
-void Line(const std::string& text) { ui::Text2Buffer(text + memory::CrLf()); }
-
 void SetTargetState(std::int16_t state) {
   settings::TargetState = state;
   ui::host().RefreshStatus();

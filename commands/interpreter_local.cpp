@@ -8,6 +8,7 @@
 #include "commands/driver_call.h"
 #include "commands/expressions.h"
 #include "commands/interpreter_table.h"
+#include "commands/terminal_line.h"
 #include "commands/script_engine.h"
 #include "commands/script_vars.h"
 #include "link/frames.h"

@@ -1,6 +1,7 @@
 // The command table, in the order of the command list, and the actions that
 // hand a line's values to the command procedures.
 #include "commands/interpreter_table.h"
+#include "commands/terminal_line.h"
 
 #include "commands/block_transfers.h"
 #include "commands/connection.h"

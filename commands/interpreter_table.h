@@ -62,9 +62,6 @@ Outcome Assign(Args&);
 Outcome ExecuteScriptCommand(Args&);
 Outcome Cond(Args&);
 
-// A line with CR LF for the terminal.
-void Line(const std::string& text);
-
 // The target state and the status bar that shows it.
 void SetTargetState(std::int16_t state);
 

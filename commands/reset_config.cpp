@@ -1,6 +1,7 @@
 // Reset configuration and chip identification: the register reads and their
 // decoding into terminal lines.
 #include "commands/reset_config.h"
+#include "commands/terminal_line.h"
 
 #include <string>
 
@@ -10,12 +11,9 @@
 #include "settings/globals.h"
 #include "settings/sfr_table.h"
 #include "ui/host.h"
-#include "ui/terminal.h"
 
 namespace commands {
 namespace {
-
-void Line(const std::string& text) { ui::Text2Buffer(text + memory::CrLf()); }
 
 // The register word as the block read left it in the image, low byte first.
 std::int32_t ImageWord(std::int32_t addr) { return memory::GetMemByte(addr + 1) * 256 + memory::GetMemByte(addr); }

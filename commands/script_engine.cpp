@@ -11,11 +11,11 @@
 #include "commands/expressions.h"
 #include "commands/image_commands.h"
 #include "commands/interpreter.h"
+#include "commands/terminal_line.h"
 #include "memory/text_helpers.h"
 #include "platform/files.h"
 #include "settings/globals.h"
 #include "ui/host.h"
-#include "ui/terminal.h"
 
 namespace commands {
 namespace {
@@ -26,8 +26,6 @@ struct NestingGuard {
   NestingGuard() { ++g_nesting; }
   ~NestingGuard() { --g_nesting; }
 };
-
-void Line(const std::string& text) { ui::Text2Buffer(text + memory::CrLf()); }
 
 std::string Upper(const std::string& text) {
   std::string u = text;
