@@ -46,6 +46,11 @@ std::string TrimBlanks(std::string_view text) {
   return std::string(text.substr(b, e - b + 1));
 }
 
+std::string FirstWord(const std::string& text) {
+  std::int32_t n = memory::TokenEnd(text, false);
+  return n > static_cast<std::int32_t>(text.size()) ? text : text.substr(0, n);
+}
+
 std::optional<std::int32_t> LeadingDecimal(std::string_view text, std::int32_t limit) {
   std::size_t i = 0;
   while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;

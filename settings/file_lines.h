@@ -1,5 +1,6 @@
 // Small helpers that the definition and preference readers share: reading a
-// text file as lines (CR LF or LF line ends) and ASCII upper-casing.
+// text file as lines (CR LF or LF line ends), and trimming, upper-casing and
+// cutting words and numbers out of those lines.
 #pragma once
 
 #include <cstdint>
@@ -18,6 +19,9 @@ std::string UpperAscii(std::string_view text);
 
 // The text without blanks (spaces and tabs) at either end.
 std::string TrimBlanks(std::string_view text);
+
+// The first word of text: up to its first blank, the whole text without one.
+std::string FirstWord(const std::string& text);
 
 // The unsigned decimal number that the text starts with (after blanks); none
 // when there is no digit or the number exceeds limit.

@@ -16,12 +16,6 @@ std::int16_t SfrCount = 0;
 
 namespace {
 
-// The first word of text (up to the first blank).
-std::string FirstWord(const std::string& text) {
-  std::int32_t n = memory::TokenEnd(text, false);
-  return n > static_cast<std::int32_t>(text.size()) ? text : text.substr(0, n);
-}
-
 // True when the first word of text runs to its end.
 bool WordEndsText(const std::string& text) {
   return memory::TokenEnd(text, false) > static_cast<std::int32_t>(text.size());

@@ -33,10 +33,7 @@ std::string SfrLine(std::int16_t index) {
   return line;
 }
 
-std::string SfrLineName(const std::string& line) {
-  std::int32_t n = memory::TokenEnd(line, false);
-  return n > static_cast<std::int32_t>(line.size()) ? line : line.substr(0, n);
-}
+std::string SfrLineName(const std::string& line) { return settings::FirstWord(line); }
 
 void AddSfr(std::int16_t index) {
   if (!ValidIndex(index)) return;
