@@ -26,15 +26,17 @@ int g_sortedCount = -1;
 
 int Count() { return SelCount < 0 ? 0 : SelCount; }
 
-// Keeps both tables one entry past the ranges, for the working entry.
 void EnsureSize(SelTable& t, int n) {
   if (static_cast<int>(t.raw().size()) < n) t.raw().resize(static_cast<std::size_t>(n), -1);
 }
 
-void EnsureWorkingEntry() {
-  EnsureSize(SelStart, Count() + 1);
-  EnsureSize(SelEnd, Count() + 1);
+void EnsureBothSize(int n) {
+  EnsureSize(SelStart, n);
+  EnsureSize(SelEnd, n);
 }
+
+// Keeps both tables one entry past the ranges, for the working entry.
+void EnsureWorkingEntry() { EnsureBothSize(Count() + 1); }
 
 bool KnownSorted() { return g_sortedCount == SelCount && !SelStart.touched && !SelEnd.touched; }
 
@@ -78,8 +80,7 @@ void InsertSorted(std::int32_t s, std::int32_t e) {
   } else {
     // Shift only the ranges in use: the tables may hold stale entries far
     // above the count from a longer list before the last clear.
-    EnsureSize(SelStart, n + 2);
-    EnsureSize(SelEnd, n + 2);
+    EnsureBothSize(n + 2);
     std::move_backward(st.begin() + at, st.begin() + n, st.begin() + n + 1);
     std::move_backward(en.begin() + at, en.begin() + n, en.begin() + n + 1);
     st[at] = s;
@@ -148,8 +149,7 @@ void AddSelection(std::int32_t startAddr, std::int32_t endAddr) {
     EnsureWorkingEntry();
     InsertSorted(startAddr, endAddr);
   } else {
-    EnsureSize(SelStart, Count() + 2);
-    EnsureSize(SelEnd, Count() + 2);
+    EnsureBothSize(Count() + 2);
     SelStart.raw()[Count()] = startAddr;
     SelEnd.raw()[Count()] = endAddr;
     SelCount = Count() + 1;
@@ -162,8 +162,7 @@ void AddSelection(std::int32_t startAddr, std::int32_t endAddr) {
 void AddSelectionRuns(const std::vector<SelRange>& runs) {
   if (runs.empty()) return;
   const int n = Count();
-  EnsureSize(SelStart, n + static_cast<int>(runs.size()) + 1);
-  EnsureSize(SelEnd, n + static_cast<int>(runs.size()) + 1);
+  EnsureBothSize(n + static_cast<int>(runs.size()) + 1);
   for (std::size_t i = 0; i < runs.size(); ++i) {
     SelStart.raw()[n + i] = runs[i].first;
     SelEnd.raw()[n + i] = runs[i].second;
