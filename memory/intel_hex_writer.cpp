@@ -119,17 +119,14 @@ bool CheckRecordFormat(int recordSize, int recordType) {
   return true;
 }
 
-bool Opened(HexWriter& w, const std::string& fileName) {
-  if (w.Open(fileName)) return true;
+// The same report whether the file could not be made or not be finished.
+bool NotWritten(const std::string& fileName) {
   ui::Text2Buffer("*ERROR: File " + fileName + " not written" + CrLf());
   return false;
 }
 
-bool Closed(HexWriter& w, const std::string& fileName) {
-  if (w.Close()) return true;
-  ui::Text2Buffer("*ERROR: File " + fileName + " not written" + CrLf());
-  return false;
-}
+bool Opened(HexWriter& w, const std::string& fileName) { return w.Open(fileName) || NotWritten(fileName); }
+bool Closed(HexWriter& w, const std::string& fileName) { return w.Close() || NotWritten(fileName); }
 
 // Copies n image bytes from a, across segments if need be.
 void CopyOut(std::int32_t a, int n, std::uint8_t* out) {
