@@ -79,8 +79,6 @@ class FlashModel {
   // Every call served so far, oldest first.
   std::vector<FlashCall> Calls() const;
   void ClearCalls();
-  // Cells of the device's range, read from the board.
-  std::vector<uint8_t> Cells(uint32_t addr, size_t count) const { return board_.PeekBlock(addr, count); }
   // A whole sector holds the blank value.
   bool SectorBlank(size_t device, size_t sector) const;
 

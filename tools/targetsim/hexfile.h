@@ -14,7 +14,6 @@ struct HexImage {
 
   bool Empty() const { return bytes.empty(); }
   uint32_t Lowest() const { return bytes.begin()->first; }
-  uint32_t Highest() const { return bytes.rbegin()->first; }
   // The data in ascending address order, as it goes on the line.
   std::vector<uint8_t> Data() const;
 };
