@@ -85,8 +85,7 @@ struct SerialPort::Impl {
         if (draining) {
           PostReceive();
         } else {
-          lastEvent = CommEvent::Receive;
-          if (onComm) onComm();
+          Raise(CommEvent::Receive);
         }
       });
       QObject::connect(port.get(), &QSerialPort::errorOccurred, [this](QSerialPort::SerialPortError e) {
@@ -105,16 +104,19 @@ struct SerialPort::Impl {
       // The event is for bytes that wait while unsolicited receive is on;
       // bytes an exchange took meanwhile raise nothing.
       if (rThreshold != 1 || !port || port->bytesAvailable() <= 0) return;
-      lastEvent = CommEvent::Receive;
-      if (onComm) onComm();
+      Raise(CommEvent::Receive);
     });
   }
   void PostError() {
     PostToLoop([this, token = std::weak_ptr<int>(alive)] {
       if (token.expired()) return;
-      lastEvent = CommEvent::Error;
-      if (onComm) onComm();
+      Raise(CommEvent::Error);
     });
+  }
+
+  void Raise(CommEvent kind) {
+    lastEvent = kind;
+    if (onComm) onComm();
   }
 
   bool Apply() {
