@@ -397,10 +397,8 @@ std::string Disassemble(std::int32_t addr) {
 }
 
 std::string GetRegName(std::int32_t reg, bool byteReg) {
-  if (reg >= 0xF0) {
-    if (!byteReg) return "R" + Dec(reg & 15);
-    return ((reg & 1) ? "RH" : "RL") + Dec((reg / 2) & 7);
-  }
+  // The short forms of the general registers.
+  if (reg >= 0xF0) return byteReg ? Rb(reg & 15) : Rw(reg & 15);
   const std::string* name = SfrName(settings::FindSfrByReg(reg, ExtrCount > 0 ? -1 : 0));
   return name ? *name : std::string();
 }
@@ -428,7 +426,7 @@ std::string GetBitName(std::int32_t bitoff, std::int32_t bit) {
     if (bit >= 0 && bit < 16 && !sfr.BitName[bit].empty() && sfr.BitWidth[bit] == 1) return sfr.BitName[bit];
     return sfr.Name + "." + Dec(bit);
   }
-  if (bitoff >= 0xF0) return "R" + Dec(bitoff - 0xF0) + bitSuffix;
+  if (bitoff >= 0xF0) return Rw(bitoff - 0xF0) + bitSuffix;
   return std::string();
 }
 
