@@ -39,6 +39,47 @@ std::int32_t HexAfterX(const std::string& value, bool trim) {
   return memory::HexVal(trim ? TrimBlanks(digits) : digits);
 }
 
+// "DRIVER.FEATURES=": the comma-separated list replaces the unit's features;
+// a list longer than the table leaves them as they were.
+void ReadFeatures(TMemUnit& u, const std::string& value, bool trim) {
+  std::array<std::string, kFeatureCapacity> features;
+  int count = 0;
+  std::size_t pos = 0;
+  for (;;) {
+    std::size_t comma = value.find(',', pos);
+    if (count >= kFeatureCapacity) return;
+    std::string piece = value.substr(pos, comma == std::string::npos ? std::string::npos : comma - pos);
+    features[count++] = trim ? TrimBlanks(piece) : piece;
+    if (comma == std::string::npos) break;
+    pos = comma + 1;
+  }
+  u.Feature = features;
+  u.FeatureCount = static_cast<std::int16_t>(count);
+}
+
+// "STATUS(n).BIT(m)=name" or "=name,width".
+void ReadStatusBit(TMemUnit& u, const std::string& key, const std::string& value, bool trim) {
+  std::size_t dot = key.find('.');
+  std::string word, bitWord;
+  int n = 0, m = 0;
+  if (dot == std::string::npos || !SplitIndexed(key.substr(0, dot), word, n) ||
+      !SplitIndexed(key.substr(dot + 1), bitWord, m) || bitWord != "BIT")
+    return;
+  if (n >= kStatusWordCapacity || m > 15) return;
+  std::size_t comma = value.find(',');
+  std::int32_t width = 1;
+  if (comma != std::string::npos) {
+    auto w = LeadingDecimal(value.substr(comma + 1), 0x7FFF);
+    if (!w) return;
+    width = *w;
+  }
+  TStatusBit& b = u.StatusWord[n].Bit[m];
+  b.Name = value.substr(0, comma);
+  if (trim) b.Name = TrimBlanks(b.Name);
+  b.Width = static_cast<std::int16_t>(width);
+  if (u.StatusWordCount < n + 1) u.StatusWordCount = static_cast<std::int16_t>(n + 1);
+}
+
 std::string D0(std::int32_t v) { return std::to_string(v); }
 std::string Index(const char* word, int i) { return std::string(word) + "(" + D0(i) + ")"; }
 
@@ -88,41 +129,11 @@ void MemUnitReader::KeyLine(const std::string& key, const std::string& value, bo
     return;
   }
   if (hasEquals && key == "DRIVER.FEATURES") {
-    std::array<std::string, kFeatureCapacity> features;
-    int count = 0;
-    std::size_t pos = 0;
-    for (;;) {
-      std::size_t comma = value.find(',', pos);
-      if (count >= kFeatureCapacity) return;
-      std::string piece = value.substr(pos, comma == std::string::npos ? std::string::npos : comma - pos);
-      features[count++] = trim ? TrimBlanks(piece) : piece;
-      if (comma == std::string::npos) break;
-      pos = comma + 1;
-    }
-    u.Feature = features;
-    u.FeatureCount = static_cast<std::int16_t>(count);
+    ReadFeatures(u, value, trim);
     return;
   }
   if (key.rfind("STATUS(", 0) == 0) {
-    std::size_t dot = key.find('.');
-    std::string word, bitWord;
-    int n = 0, m = 0;
-    if (!hasEquals || dot == std::string::npos || !SplitIndexed(key.substr(0, dot), word, n) ||
-        !SplitIndexed(key.substr(dot + 1), bitWord, m) || bitWord != "BIT")
-      return;
-    if (n >= kStatusWordCapacity || m > 15) return;
-    std::size_t comma = value.find(',');
-    std::int32_t width = 1;
-    if (comma != std::string::npos) {
-      auto w = LeadingDecimal(value.substr(comma + 1), 0x7FFF);
-      if (!w) return;
-      width = *w;
-    }
-    TStatusBit& b = u.StatusWord[n].Bit[m];
-    b.Name = value.substr(0, comma);
-    if (trim) b.Name = TrimBlanks(b.Name);
-    b.Width = static_cast<std::int16_t>(width);
-    if (u.StatusWordCount < n + 1) u.StatusWordCount = static_cast<std::int16_t>(n + 1);
+    if (hasEquals) ReadStatusBit(u, key, value, trim);
     return;
   }
   // Activation registers and region keys carry an index.
