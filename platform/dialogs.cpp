@@ -14,7 +14,6 @@ DialogService* g_service = nullptr;
 }
 
 void SetDialogService(DialogService* service) { g_service = service; }
-DialogService* GetDialogService() { return g_service; }
 
 // A box runs a loop of its own: the handlers that run under it are not the
 // code that asked, so they count one loop level deeper (an exchange that

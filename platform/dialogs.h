@@ -32,7 +32,6 @@ class DialogService {
 // cautious choice: OK for a plain box, Cancel or No for a question, and a
 // cancelled input box.
 void SetDialogService(DialogService* service);
-DialogService* GetDialogService();
 
 MsgResult MessageBox(const std::string& text, MsgButtons buttons = MsgButtons::Ok,
                      MsgIcon icon = MsgIcon::None, const std::string& title = kProgramTitle);
