@@ -31,6 +31,31 @@ struct InitRegister {
   const char* line;
 };
 
+// Refused before anything changes: a copy that overlapped the running kernel
+// would overwrite it while it is being copied, one past FFFFFF has no place in
+// the target, and the copy goes as one block (at most 65535 bytes). False,
+// with its line, for a move that cannot be made.
+bool MoveFits(std::int32_t oldStart, std::int32_t oldEnd, std::int32_t newAddr, std::int64_t newEnd) {
+  const std::int64_t len = static_cast<std::int64_t>(oldEnd) - oldStart + 1;
+  if (len < 1 || len > 0xFFFF || oldStart < 0) {
+    Line("*ERROR: Monitor range " + memory::HexStr(oldStart, 6) + " to " + memory::HexStr(oldEnd, 6) +
+         " can not be moved as one block");
+    return false;
+  }
+  if (newAddr < 0 || newEnd >= memory::kMemSize) {
+    Line("*ERROR: Monitor area " + memory::HexStr(newAddr, 6) + " to " +
+         memory::HexStr(static_cast<std::int32_t>(std::min<std::int64_t>(newEnd, 0x7FFFFFFF)), 6) +
+         " lies outside the target memory");
+    return false;
+  }
+  if (newAddr <= oldEnd && newEnd >= oldStart) {
+    Line("*ERROR: Monitor area " + memory::HexStr(newAddr, 6) + " to " +
+         memory::HexStr(static_cast<std::int32_t>(newEnd), 6) + " overlaps the running monitor");
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 int16_t DoInitialize() {
@@ -90,26 +115,7 @@ int16_t DoMoveMonitor(int32_t newAddr) {
   const std::int32_t oldStart = settings::MonitorStart, oldEnd = settings::MonitorEnd;
   const std::int64_t len = static_cast<std::int64_t>(oldEnd) - oldStart + 1;
   const std::int64_t newEnd = static_cast<std::int64_t>(newAddr) + len - 1;
-  // Refused before anything changes: a copy that overlapped the running
-  // kernel would overwrite it while it is being copied, one past FFFFFF has
-  // no place in the target, and the copy goes as one block (at most 65535
-  // bytes).
-  if (len < 1 || len > 0xFFFF || oldStart < 0) {
-    Line("*ERROR: Monitor range " + memory::HexStr(oldStart, 6) + " to " + memory::HexStr(oldEnd, 6) +
-         " can not be moved as one block");
-    return -1;
-  }
-  if (newAddr < 0 || newEnd >= memory::kMemSize) {
-    Line("*ERROR: Monitor area " + memory::HexStr(newAddr, 6) + " to " +
-         memory::HexStr(static_cast<std::int32_t>(std::min<std::int64_t>(newEnd, 0x7FFFFFFF)), 6) +
-         " lies outside the target memory");
-    return -1;
-  }
-  if (newAddr <= oldEnd && newEnd >= oldStart) {
-    Line("*ERROR: Monitor area " + memory::HexStr(newAddr, 6) + " to " +
-         memory::HexStr(static_cast<std::int32_t>(newEnd), 6) + " overlaps the running monitor");
-    return -1;
-  }
+  if (!MoveFits(oldStart, oldEnd, newAddr, newEnd)) return -1;
   const std::string kernelFile = InProgramFolder(settings::KLine == 1 ? settings::MonitorKLineFile
                                                                       : settings::MonitorFile);
   if (!memory::FileExists(kernelFile, false)) {
@@ -124,10 +130,9 @@ int16_t DoMoveMonitor(int32_t newAddr) {
   }
 
   // A fresh kernel image, moved from its link address to where the monitor
-  // runs now.
-  // A kernel file that stops part-way (its reader has said where) would put
-  // a partial monitor on the target: nothing is moved then.
-  // The reader reports a file it cannot open with its own "not found" line.
+  // runs now. A kernel file that stops part-way (its reader has said where,
+  // as it reports a file it cannot open with its own "not found" line) would
+  // put a partial monitor on the target: nothing is moved then.
   if (memory::LoadHexFile(kernelFile) != memory::HexLoadResult::kLoaded) return -1;
   DoCut();
   DoPaste(oldStart);
