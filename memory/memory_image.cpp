@@ -25,13 +25,15 @@ void Allocate(TMemSegment& seg) {
   seg.Allocated = true;
 }
 
-// Every accessor, readers included, finds its byte this way; reading an
+// Every accessor, readers included, finds its segment this way; reading an
 // untouched segment makes it, as writing does.
-TMemSegment& SegmentOf(std::int32_t address) {
-  TMemSegment& seg = MemSegments[static_cast<std::uint32_t>(address) >> 16];
+TMemSegment& Touched(std::uint32_t segment) {
+  TMemSegment& seg = MemSegments[segment & 0xFF];
   if (!seg.Allocated) Allocate(seg);
   return seg;
 }
+
+TMemSegment& SegmentOf(std::int32_t address) { return Touched(static_cast<std::uint32_t>(address) >> 16); }
 
 void SetFlag(std::int32_t address, std::uint8_t bit, bool state) {
   if (!IsMemAddress(address)) return;
@@ -72,8 +74,7 @@ void SetMemValid(std::int32_t address, bool state) { SetFlag(address, kValid, st
 bool IsMemValid(std::int32_t address) { return TestFlag(address, kValid); }
 
 SegmentView TouchSegment(int segment) {
-  TMemSegment& seg = MemSegments[static_cast<std::size_t>(segment) & 0xFF];
-  if (!seg.Allocated) Allocate(seg);
+  TMemSegment& seg = Touched(static_cast<std::uint32_t>(segment));
   return {seg.Data.get(), seg.Flags.get()};
 }
 
