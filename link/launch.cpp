@@ -32,11 +32,6 @@ void Line(const std::string& text) { ui::Text2Buffer(text + memory::CrLf()); }
 
 std::string HH(std::int16_t b) { return memory::HexStr(b, 2); }
 
-platform::MsgResult Ask(const std::string& text, platform::MsgButtons buttons,
-                        platform::MsgIcon icon = platform::MsgIcon::None) {
-  return platform::MessageBox(text, buttons, icon);
-}
-
 // Reads a launch file into the image and lays its bytes out in address order.
 std::int16_t Prepare(const std::string& name, const char* prepareLine, std::vector<std::uint8_t>& data,
                      std::int32_t& length) {
@@ -87,7 +82,9 @@ std::int16_t Initiate() {
   LinkHold hold;
   if (!hold) return -1;
   UnsolicitedOff quiet;
-  if (Ask("Please reset your Hardware NOW !", platform::MsgButtons::OkCancel) != platform::MsgResult::Ok) return -1;
+  if (platform::MessageBox("Please reset your Hardware NOW !", platform::MsgButtons::OkCancel) !=
+      platform::MsgResult::Ok)
+    return -1;
   ClearInput();
   Line("*send 0 Byte + Loader + TovirexCore");
   SSSend(0x00);
@@ -144,7 +141,9 @@ std::int16_t Asc02Asc1_pre() {
   LinkHold hold;
   if (!hold) return -1;
   UnsolicitedOff quiet;
-  if (Ask("Communication from ASC0 to ASC1 !", platform::MsgButtons::OkCancel) != platform::MsgResult::Ok) return -1;
+  if (platform::MessageBox("Communication from ASC0 to ASC1 !", platform::MsgButtons::OkCancel) !=
+      platform::MsgResult::Ok)
+    return -1;
   ClearInput();
   SSSend(0xCC);
   (void)SSReceive();  // not examined
@@ -161,8 +160,8 @@ std::int16_t Asc02Asc1_ASC1Connection() {
   LinkHold hold;
   if (!hold) return -1;
   UnsolicitedOff quiet;
-  if (Ask("Please change RS232 from ASC0 to ASC1 NOW!", platform::MsgButtons::Ok, platform::MsgIcon::Exclamation) !=
-      platform::MsgResult::Ok)
+  if (platform::MessageBox("Please change RS232 from ASC0 to ASC1 NOW!", platform::MsgButtons::Ok,
+                           platform::MsgIcon::Exclamation) != platform::MsgResult::Ok)
     return -1;
   ClearInput();
   SSSend(0x00);
