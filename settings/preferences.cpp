@@ -88,10 +88,12 @@ void SetPath(std::string& drive, std::string& folder, std::string& file, const s
   file = value.substr(slash + 1);
 }
 
-void SetRegister(std::int32_t& value, std::int16_t& use, const std::string& text) {
+// A "0x" value whose presence also switches something on: a register's use
+// flag, the block form of the "Save File as" dialog.
+void SetHexAndFlag(std::int32_t& value, std::int16_t& flag, const std::string& text) {
   if (auto v = PrefixedHex(text)) {
     value = *v;
-    use = 1;
+    flag = 1;
   }
 }
 
@@ -150,39 +152,27 @@ std::vector<Key> MakeKeys() {
       {kCommunication, "TMODE", [](const std::string& v) { SetDecimal(TerminalMode, v); }},
       {kController, "MCTYPE", SetControllerType},
       {kController, "CLK", [&c](const std::string& v) { SetDecimal(c.Clk, v); }},
-      {kRegister, "FOCON", [&c](const std::string& v) { SetRegister(c.FOCON, c.UseFOCON, v); }},
-      {kRegister, "FCONCS0", [&c](const std::string& v) { SetRegister(c.FCONCS0, c.UseFCONCS0, v); }},
-      {kRegister, "TCONCS0", [&c](const std::string& v) { SetRegister(c.TCONCS0, c.UseTCONCS0, v); }},
-      {kRegister, "EBCMOD0", [&c](const std::string& v) { SetRegister(c.EBCMOD0, c.UseEBCMOD0, v); }},
-      {kRegister, "EBCMOD1", [&c](const std::string& v) { SetRegister(c.EBCMOD1, c.UseEBCMOD1, v); }},
-      {kRegister, "SYSCON0", [&c](const std::string& v) { SetRegister(c.SYSCON0, c.UseSYSCON0, v); }},
-      {kRegister, "SYSCON1", [&c](const std::string& v) { SetRegister(c.SYSCON1, c.UseSYSCON1, v); }},
-      {kRegister, "SYSCON3", [&c](const std::string& v) { SetRegister(c.SYSCON3, c.UseSYSCON3, v); }},
-      {kRegister, "RSTCON", [&c](const std::string& v) { SetRegister(c.RSTCON, c.UseRSTCON, v); }},
-      {kRegister, "DPP0", [&c](const std::string& v) { SetRegister(c.DPP0, c.UseDPP0, v); }},
-      {kRegister, "DPP1", [&c](const std::string& v) { SetRegister(c.DPP1, c.UseDPP1, v); }},
-      {kRegister, "DPP2", [&c](const std::string& v) { SetRegister(c.DPP2, c.UseDPP2, v); }},
-      {kRegister, "DPP3", [&c](const std::string& v) { SetRegister(c.DPP3, c.UseDPP3, v); }},
+      {kRegister, "FOCON", [&c](const std::string& v) { SetHexAndFlag(c.FOCON, c.UseFOCON, v); }},
+      {kRegister, "FCONCS0", [&c](const std::string& v) { SetHexAndFlag(c.FCONCS0, c.UseFCONCS0, v); }},
+      {kRegister, "TCONCS0", [&c](const std::string& v) { SetHexAndFlag(c.TCONCS0, c.UseTCONCS0, v); }},
+      {kRegister, "EBCMOD0", [&c](const std::string& v) { SetHexAndFlag(c.EBCMOD0, c.UseEBCMOD0, v); }},
+      {kRegister, "EBCMOD1", [&c](const std::string& v) { SetHexAndFlag(c.EBCMOD1, c.UseEBCMOD1, v); }},
+      {kRegister, "SYSCON0", [&c](const std::string& v) { SetHexAndFlag(c.SYSCON0, c.UseSYSCON0, v); }},
+      {kRegister, "SYSCON1", [&c](const std::string& v) { SetHexAndFlag(c.SYSCON1, c.UseSYSCON1, v); }},
+      {kRegister, "SYSCON3", [&c](const std::string& v) { SetHexAndFlag(c.SYSCON3, c.UseSYSCON3, v); }},
+      {kRegister, "RSTCON", [&c](const std::string& v) { SetHexAndFlag(c.RSTCON, c.UseRSTCON, v); }},
+      {kRegister, "DPP0", [&c](const std::string& v) { SetHexAndFlag(c.DPP0, c.UseDPP0, v); }},
+      {kRegister, "DPP1", [&c](const std::string& v) { SetHexAndFlag(c.DPP1, c.UseDPP1, v); }},
+      {kRegister, "DPP2", [&c](const std::string& v) { SetHexAndFlag(c.DPP2, c.UseDPP2, v); }},
+      {kRegister, "DPP3", [&c](const std::string& v) { SetHexAndFlag(c.DPP3, c.UseDPP3, v); }},
       {kRegister, "GENERIC1", [&c](const std::string& v) { SetGeneric(c.GEN1Data, c.GEN1Addr, c.UseGEN1, v); }},
       {kRegister, "GENERIC2", [&c](const std::string& v) { SetGeneric(c.GEN2Data, c.GEN2Addr, c.UseGEN2, v); }},
       {kFiles, "SAVEFILE", [](const std::string& v) { SetPath(SaveAsDrive, SaveAsPath, SaveAsFile, v); }},
       {kFiles, "SAVEFORMAT", [](const std::string& v) { SetDecimal(SaveAsFormat, v); }},
       {kFiles, "SAVEFILETYPE", [](const std::string& v) { SetDecimal(SaveAsFileType, v); }},
       {kFiles, "SAVERECORDSIZE", [](const std::string& v) { SetDecimal(SaveAsRecordSize, v); }},
-      {kFiles, "SAVESTARTADDR",
-       [](const std::string& v) {
-         if (auto a = PrefixedHex(v)) {
-           SaveAsStart = *a;
-           SaveAsLocation = 1;
-         }
-       }},
-      {kFiles, "SAVEENDADDR",
-       [](const std::string& v) {
-         if (auto a = PrefixedHex(v)) {
-           SaveAsEnd = *a;
-           SaveAsLocation = 1;
-         }
-       }},
+      {kFiles, "SAVESTARTADDR", [](const std::string& v) { SetHexAndFlag(SaveAsStart, SaveAsLocation, v); }},
+      {kFiles, "SAVEENDADDR", [](const std::string& v) { SetHexAndFlag(SaveAsEnd, SaveAsLocation, v); }},
       {kFiles, "LOADFILE", [](const std::string& v) { SetPath(LoadDrive[0], LoadPath[0], LoadFile[0], v); }},
       {kFiles, "LOADFILETYPE", [](const std::string& v) { SetDecimal(LoadFileType[0], v); }},
       {kFiles, "CONFIGLOADFILE", [](const std::string& v) { SetPath(LoadDrive[1], LoadPath[1], LoadFile[1], v); }},
