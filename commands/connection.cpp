@@ -31,11 +31,6 @@ namespace {
 // that fails (the link has shown its message box).
 bool EnsurePortOpen() { return targetlink::PortOpen() || targetlink::SetPortOpen(true); }
 
-// Connect, reconnect and the ASC1 switch keep the link for their whole run.
-// While another exchange waits and yields (a command started meanwhile) the
-// link is refused: -1 before anything is flushed, loaded, cleared or changed,
-// as the link's own steps refuse a busy link without a line.
-
 // Flash drivers must be loaded again after the target was (re)started.
 void ForgetDrivers() {
   for (int i = 0; i < settings::MemUnitCount; ++i) settings::MemUnits[i].DriverLoaded = 0;
@@ -59,6 +54,11 @@ bool LaunchFilesPresent() {
 }
 
 }  // namespace
+
+// Connect, reconnect and the ASC1 switch keep the link for their whole run.
+// While another exchange waits and yields (a command started meanwhile) the
+// link is refused: -1 before anything is flushed, loaded, cleared or changed,
+// as the link's own steps refuse a busy link without a line.
 
 int16_t DoConnect() {
   if (!EnsurePortOpen()) return -1;
