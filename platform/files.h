@@ -51,8 +51,6 @@ class AtomicFileWriter {
   [[nodiscard]] bool Commit();
   // Gives up: the temporary file is removed, the old file stays.
   void Abandon();
-  bool ok() const { return file_ != nullptr && ok_; }
-  const std::string& path() const { return final_; }
 
  private:
   std::FILE* file_ = nullptr;
