@@ -7,7 +7,6 @@
 #include "memory/intel_hex.h"
 #include "memory/memory_image.h"
 #include "memory/selections.h"
-#include "memory/text_helpers.h"
 #include "platform/files.h"
 #include "settings/sfr_table.h"
 #include "ui/host.h"

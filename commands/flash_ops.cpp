@@ -8,7 +8,6 @@
 #include "commands/flash_driver.h"
 #include "commands/terminal_line.h"
 #include "memory/selections.h"
-#include "memory/text_helpers.h"
 #include "settings/globals.h"
 #include "settings/mem_units.h"
 #include "ui/host.h"

@@ -13,7 +13,6 @@
 #include "commands/terminal_line.h"
 #include "memory/memory_image.h"
 #include "memory/selections.h"
-#include "memory/text_helpers.h"
 #include "settings/globals.h"
 #include "settings/mem_units.h"
 #include "ui/host.h"
