@@ -15,8 +15,6 @@ std::array<TOpcode, kOpcodeCapacity> Opcodes;
 
 namespace {
 
-bool StartsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
-
 // A relative definition file name is taken inside the program folder.
 std::string FullDefinitionPath(const std::string& path) {
   if (platform::IsAbsoluteName(path)) return path;
@@ -85,16 +83,16 @@ void LoadCTypes(const std::string& fileName) {
   bool current = false;
   for (const std::string& raw : lines) {
     std::string line = UpperAscii(memory::RemoveBlanks(raw));
-    if (StartsWith(line, "[")) {
+    if (line.starts_with("[")) {
       std::size_t close = line.find(']');
       current = close != std::string::npos && close > 1 && CTypeCount < kCTypeCapacity;
       if (!current) continue;
       CTypes[CTypeCount] = TControllerType{};
       CTypes[CTypeCount].Name = line.substr(1, close - 1);
       ++CTypeCount;
-    } else if (current && StartsWith(line, "REGDEF=")) {
+    } else if (current && line.starts_with("REGDEF=")) {
       CTypes[CTypeCount - 1].SfrFile = FullDefinitionPath(line.substr(7));
-    } else if (current && StartsWith(line, "MEMDEF=")) {
+    } else if (current && line.starts_with("MEMDEF=")) {
       CTypes[CTypeCount - 1].MemFile = FullDefinitionPath(line.substr(7));
     }
   }

@@ -132,7 +132,7 @@ void MemUnitReader::KeyLine(const std::string& key, const std::string& value, bo
     ReadFeatures(u, value, trim);
     return;
   }
-  if (key.rfind("STATUS(", 0) == 0) {
+  if (key.starts_with("STATUS(")) {
     if (hasEquals) ReadStatusBit(u, key, value, trim);
     return;
   }
@@ -140,7 +140,7 @@ void MemUnitReader::KeyLine(const std::string& key, const std::string& value, bo
   std::string rest = key;
   int s = 0;
   bool inSection = false;
-  if (rest.rfind("SECTION(", 0) == 0) {
+  if (rest.starts_with("SECTION(")) {
     std::size_t dot = rest.find('.');
     std::string word;
     if (dot == std::string::npos || !SplitIndexed(rest.substr(0, dot), word, s) || word != "SECTION") return;

@@ -242,7 +242,7 @@ const std::vector<Key>& Keys() {
 // One line of a known section other than [Memory].
 void ReadKeyLine(Section section, const std::string& key, const std::string& value, bool hasEquals) {
   if (section == kCommands) {
-    if (key.rfind("EINIT", 0) == 0) TargetConfig.UseEINIT = 1;
+    if (key.starts_with("EINIT")) TargetConfig.UseEINIT = 1;
     return;
   }
   if (!hasEquals) return;
@@ -398,9 +398,9 @@ void LoadPreferences(const std::string& fileName) {
   for (const std::string& raw : lines) {
     const std::string compact = UpperAscii(WithoutBlanks(raw));
     for (int h = 0; h < 9; ++h)
-      if (compact.rfind(UpperAscii(kHeaders[h]), 0) == 0) section = static_cast<Section>(h);
+      if (compact.starts_with(UpperAscii(kHeaders[h]))) section = static_cast<Section>(h);
     // Bracketed lines only ever switch sections (or keep the one current).
-    if (section == kNone || compact.rfind("[", 0) == 0) continue;
+    if (section == kNone || compact.starts_with("[")) continue;
     // Blanks around the key and the "=" do not count; the value keeps its
     // inner blanks.
     std::size_t eq = raw.find('=');
