@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <functional>
+#include <iterator>
 #include <limits>
 #include <optional>
 #include <vector>
@@ -397,7 +398,7 @@ void LoadPreferences(const std::string& fileName) {
   Section section = kNone;
   for (const std::string& raw : lines) {
     const std::string compact = UpperAscii(WithoutBlanks(raw));
-    for (int h = 0; h < 9; ++h)
+    for (int h = 0; h < static_cast<int>(std::size(kHeaders)); ++h)
       if (compact.starts_with(UpperAscii(kHeaders[h]))) section = static_cast<Section>(h);
     // Bracketed lines only ever switch sections (or keep the one current).
     if (section == kNone || compact.starts_with("[")) continue;
