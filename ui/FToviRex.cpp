@@ -15,6 +15,11 @@
 #include "ui/startup.h"
 #include "ui/terminal.h"
 
+namespace {
+// The core's text is Latin-1 bytes.
+QString Latin1(const std::string& s) { return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size())); }
+}  // namespace
+
 FToviRex::FToviRex(QWidget* parent) : QMainWindow(parent) {
   setWindowTitle("ToviRex_Quarn");
   resize(900, 700);
@@ -49,7 +54,7 @@ void FToviRex::RedrawTerminal() {
   const auto& lines = ui::TerminalLines();
   for (std::size_t i = 0; i < lines.size(); ++i) {
     if (i > 0) text += '\n';
-    text += QString::fromLatin1(lines[i].data(), static_cast<qsizetype>(lines[i].size()));
+    text += Latin1(lines[i]);
   }
   terminal_->setPlainText(text);
   terminal_->verticalScrollBar()->setValue(terminal_->verticalScrollBar()->maximum());
@@ -75,7 +80,7 @@ void FToviRex::ShowContinuousMessage(const std::string& text) {
     layout->addWidget(messageText_);
   }
   // A CR starts a new line of the label.
-  QString shown = QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+  QString shown = Latin1(text);
   shown.replace('\r', '\n');
   messageText_->setText(shown);
   message_->show();
