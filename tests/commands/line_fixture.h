@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "board_port.h"
 #include "command_fixture.h"
 #include "link/serial_port.h"
 #include "link/transport.h"
@@ -114,13 +115,8 @@ class LineTest : public CommandTest {
   }
 
   void StartBoard(const targetsim::Config& config) {
-    board = std::make_unique<targetsim::Board>(config);
-    ASSERT_TRUE(board->Start()) << board->Error();
-    ::setenv("TOVIREX_COM1", board->SlavePath().c_str(), 1);
-    settings::ComPort = 1;
-    settings::KLine = config.kline ? 1 : 0;
-    targetlink::get_preferences();
-    ASSERT_TRUE(targetlink::PortOpen());
+    testsupport::StartBoardOnPort1(board, config);
+    if (HasFatalFailure()) return;
     if (config.initialPhase == targetsim::Phase::Monitor) {
       settings::TargetState = 1;
       settings::MonitorStart = kKernelAddr;

@@ -18,6 +18,7 @@
 #include "memory/memory_image.h"
 #include "memory/selections.h"
 #include "platform/event_loop.h"
+#include "board_port.h"
 #include "hex_text.h"
 #include "qt_app.h"
 #include "settings/globals.h"
@@ -63,13 +64,8 @@ class LinkTest : public ::testing::Test {
   }
 
   void StartBoard(const targetsim::Config& config) {
-    board = std::make_unique<targetsim::Board>(config);
-    ASSERT_TRUE(board->Start()) << board->Error();
-    ::setenv("TOVIREX_COM1", board->SlavePath().c_str(), 1);
-    settings::ComPort = 1;
-    settings::KLine = config.kline ? 1 : 0;
-    targetlink::get_preferences();
-    ASSERT_TRUE(targetlink::PortOpen());
+    testsupport::StartBoardOnPort1(board, config);
+    if (HasFatalFailure()) return;
     ASSERT_TRUE(dialogs.asked.empty());
   }
 
