@@ -174,17 +174,21 @@ void Board::Engine::Frame(uint8_t command) {
   } else if (command == c.testComm) {
     Send(ex, Slot::Ack2, {c.ack2});
   } else if (command == c.swReset) {
-    Send(ex, Slot::Ack2, {c.ack2});
+    // Whatever the acknowledge tells the PC is on record before it leaves.
     Count(&Counters::swResets);
     if (cfg_.afterSwReset == SwResetMode::Bootstrap) board_.phase_ = Phase::Boot;
+    Send(ex, Slot::Ack2, {c.ack2});
   } else if (command == c.go) {
     const uint32_t addr = GetAddress();
-    Send(ex, Slot::Ack2, {c.ack2});
     {
       std::lock_guard lock(mutex_);
       ++counters_.jumps;
       counters_.lastJump = addr;
     }
+    // From the acknowledge on the user's code has the chip; Jump() gives it
+    // back to the monitor where the code leads there.
+    board_.phase_ = Phase::Running;
+    Send(ex, Slot::Ack2, {c.ack2});
     Jump(addr);
   } else if (command == c.call) {
     Call(ex);
@@ -241,6 +245,7 @@ void Board::Engine::Jump(uint32_t addr) {
       std::lock_guard lock(mutex_);
       monitorEntry_ = addr;
     }
+    board_.phase_ = Phase::Monitor;
     Pause(cfg_.eventPause);
     SendEvent(cfg_.codes.applicationStarted);
     return;
