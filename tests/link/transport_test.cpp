@@ -44,6 +44,7 @@ TEST_F(TransportTest, ShortBlockLeavesItsBytesWaiting) {
   StartBoard(MonitorConfig());
   targetlink::UnsolicitedOff quiet;
   board->SendUnasked({1, 2, 3, 4, 5, 6, 7, 8, 9});
+  ASSERT_TRUE(PumpUntil([] { return targetlink::InBufferCount() == 9; }));
   std::vector<std::uint8_t> data;
   std::int16_t status = 0;
   targetlink::SSReceiveN(data, 10, status);

@@ -158,6 +158,7 @@ TEST_F(SimTest, LineFaults) {
     StartBoard(config);
     board->InjectLineFault(c.fault);
     EXPECT_EQ(port.Exchange({0x93}, c.answer.size() + 1, Millis(150)), c.answer);
+    ASSERT_TRUE(board->WaitUntil([&] { return board->GetCounters().bytesTaken >= 1; }, Millis(2000)));
     // Only the one byte is hit; a silent board stays silent until told.
     board->SetSilent(false);
     const Bytes again = c.kline ? Bytes{0x93, 0xAA, 0xEA} : Bytes{0xAA, 0xEA};

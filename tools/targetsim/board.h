@@ -181,6 +181,7 @@ struct Counters {
   int programReturns = 0;  // closing acknowledges sent for a returning program
   int asc1Switches = 0;    // second steps of the ASC1 switch answered
   int unknownBytes = 0;    // bytes of the command loop that are no command
+  int bytesTaken = 0;      // bytes from the PC the board has taken off the line
   uint32_t lastJump = 0;
   uint32_t lastCall = 0;
   uint32_t lastBreakpoint = 0;  // address of the patch last hit

@@ -348,9 +348,9 @@ void Board::Engine::HandleRequests() {
     if (resetsDone_ < resetsRequested_) {
       resetsDone_ = resetsRequested_;
       rxq_.clear();
-      // What the PC sent before the reset and the paced line has not taken
-      // yet goes with it, as without a rate.
-      if (ByteTime() != Clock::duration::zero()) ::tcflush(master_, TCIFLUSH);
+      // What the PC sent before the reset and the board has not taken yet
+      // goes with it.
+      ::tcflush(master_, TCIFLUSH);
       rxWaiting_ = false;
       board_.phase_ = Phase::Boot;
       Notify();
@@ -417,6 +417,7 @@ int Board::Engine::Get(Deadline deadline) {
       {
         std::lock_guard lock(mutex_);
         const uint64_t seq = rxSeq_++;
+        ++counters_.bytesTaken;
         for (auto it = lineFaults_.begin(); it != lineFaults_.end();) {
           const LineFaultKind kind = it->fault.kind;
           if (kind == LineFaultKind::LoseSent || it->seq != seq) {

@@ -68,9 +68,9 @@ void Board::Engine::Bootstrap() {
   asc1Pending_ = false;
   Count(&Counters::bootstraps);
   Exchange id = Begin(Answer::Id, -1);
+  board_.phase_ = Phase::Loader;
   Send(id, Slot::Payload, {cfg_.idByte});
 
-  board_.phase_ = Phase::Loader;
   const size_t loaderLength = loaderHex_.Empty() ? cfg_.loaderLength : loaderHex_.bytes.size();
   std::vector<uint8_t> loader = GetBlock(loaderLength);
   if (loaderHex_.Empty()) {
@@ -84,9 +84,9 @@ void Board::Engine::Bootstrap() {
     loaderImage_ = loader;
   }
   Exchange loaderAck = Begin(Answer::LoaderAck, -1);
+  board_.phase_ = Phase::Kernel;
   Send(loaderAck, Slot::Payload, {cfg_.codes.loaderStarted});
 
-  board_.phase_ = Phase::Kernel;
   const size_t kernelLength = kernelHex_.Empty() ? cfg_.kernelLength : kernelHex_.bytes.size();
   std::vector<uint8_t> kernel = GetBlock(kernelLength);
   PlaceKernel(kernel);
