@@ -170,7 +170,15 @@ int16_t DoCompare(const std::string& logFile) {
   const std::string summary = Count(differing) + " of " + Count(total) + " bytes not corresponding";
   if (report) {
     std::fputs(("Comparison:" + summary + "\r\n").c_str(), report);
-    std::fclose(report);
+    // A report that did not reach the disk is no report: the differences
+    // would be lost without a word.
+    bool written = std::ferror(report) == 0;
+    if (std::fclose(report) != 0) written = false;
+    if (!written) {
+      Line("*ERROR: compare report file " + logFile + " can not be written");
+      ui::host().RefreshMemory();
+      return -1;
+    }
   } else {
     Line("*Comparison: " + summary);
   }

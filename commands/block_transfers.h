@@ -15,7 +15,8 @@ int16_t DoDownload();
 // 0 all blocks read; -1 a block failed (the target state becomes 0); -100 not connected.
 int16_t DoUpload();
 // The number of differing bytes (at most 32767; 0 = all equal); -1 a block
-// read failed or the report file could not be created; -100 not connected.
+// read failed or the report file could not be created or written; -100 not
+// connected.
 // logFile: report file (used as given), or empty for terminal lines.
 int16_t DoCompare(const std::string& logFile = "");
 

@@ -184,6 +184,17 @@ TEST_F(Transfers, CompareReportsDifferencesAndKeepsTheExpectedBytes) {
   EXPECT_TRUE(memory::IsMemValid(0x702));
 }
 
+TEST_F(Transfers, CompareReportThatCannotBeWrittenIsAFailure) {
+  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "needs /dev/full";
+  Fill(0x700, Pattern(16, 0x40));
+  board->PokeBlock(0x700, Pattern(16, 0x41));
+  SetList({{0x700, 0x70F}});
+  EXPECT_EQ(commands::DoCompare("/dev/full"), -1);
+  EXPECT_EQ(Lines(), (std::vector<std::string>{"*Compare:  16 bytes ",
+                                               "*ERROR: compare report file /dev/full can not be written"}));
+  EXPECT_EQ(Peek(0x700, 16), Pattern(16, 0x40));  // the reference stays
+}
+
 TEST_F(Transfers, FailedCompareBlockKeepsTheReference) {
   const Bytes data = Pattern(32, 0x11);
   Fill(0x900, data);
