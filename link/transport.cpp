@@ -84,6 +84,9 @@ bool WriteAndDrain(const std::uint8_t* data, std::size_t count) {
   platform::SerialPort& port = XSerialInterface();
   Trace(">", data, count);
   if (!port.Output(data, count) || !port.Drain(DrainLimitMs(count))) {
+    // What has not left is dropped: it must not go out later in front of
+    // another exchange's bytes.
+    (void)port.ClearOutput();
     ReportPortError();
     return false;
   }

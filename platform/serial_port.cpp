@@ -237,6 +237,11 @@ bool SerialPort::ClearInput() {
   return d_->port->clear(QSerialPort::Input);
 }
 
+bool SerialPort::ClearOutput() {
+  if (!IsOpen()) return false;
+  return d_->port->clear(QSerialPort::Output);
+}
+
 int SerialPort::OutBufferCount() const {
   if (!IsOpen()) return 0;
   return static_cast<int>(d_->port->bytesToWrite()) + d_->DeviceQueue();

@@ -80,6 +80,8 @@ class SerialPort {
   bool ClearInput();
   // Bytes not yet handed to the device.
   int OutBufferCount() const;
+  // Discards what is queued for output and has not left yet.
+  bool ClearOutput();
   // Blocks, without running the loop, until every queued byte has left the
   // device's output queue, for at most timeoutMs. False on time-out or error.
   bool Drain(int timeoutMs);

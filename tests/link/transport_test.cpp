@@ -3,6 +3,7 @@
 // threshold, and serial control errors.
 #include "link_fixture.h"
 
+#include <poll.h>
 #include <pty.h>
 #include <termios.h>
 
@@ -312,6 +313,28 @@ TEST_F(TransportTest, OutputThatCannotLeaveIsASerialControlError) {
     EXPECT_EQ(targetlink::SSReceive(), -1);
     EXPECT_EQ(dialogs.asked.size(), 1u);
   }
+  // The bytes that had not left are gone: with what was already on the line
+  // read, the next exchange's byte leaves at once and is the only one.
+  auto readAll = [master] {
+    std::vector<std::uint8_t> got;
+    std::uint8_t buf[4096];
+    pollfd p{master, POLLIN, 0};
+    while (::poll(&p, 1, 0) > 0) {
+      const ssize_t n = ::read(master, buf, sizeof buf);
+      if (n <= 0) break;
+      got.insert(got.end(), buf, buf + n);
+    }
+    return got;
+  };
+  const std::vector<std::uint8_t> onTheLine = readAll();
+  EXPECT_LT(onTheLine.size(), 200000u);
+  {
+    targetlink::LinkHold hold;
+    targetlink::SSSend(0x93);
+    EXPECT_FALSE(targetlink::PortFailed());
+  }
+  EXPECT_EQ(dialogs.asked.size(), 1u);
+  EXPECT_EQ(readAll(), std::vector<std::uint8_t>{0x93});
   (void)targetlink::SetPortOpen(false);
   ::close(slave);
   ::close(master);
