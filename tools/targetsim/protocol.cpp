@@ -235,6 +235,8 @@ void Board::Engine::Call(Exchange& ex) {
 
 // ---- user code -----------------------------------------------------------
 
+// Entered with the phase already Running (the go frame set it before its
+// acknowledge); what leads back into the monitor sets it back.
 void Board::Engine::Jump(uint32_t addr) {
   addr &= kAddressMask;
   const uint32_t entry = MonitorEntry();
@@ -262,15 +264,12 @@ void Board::Engine::Jump(uint32_t addr) {
           return;
         }
       }
-      board_.phase_ = Phase::Running;
-      return;
+      return;  // no patch: the program runs on
     }
     case GoMode::ReturnAfterDelay:
-      board_.phase_ = Phase::Running;
       RunProgram(Clock::now() + cfg_.goReturnDelay);
       return;
     case GoMode::RunForever:
-      board_.phase_ = Phase::Running;
       return;
   }
 }
