@@ -85,7 +85,7 @@ void LoadCTypes(const std::string& fileName) {
     std::string line = UpperAscii(memory::RemoveBlanks(raw));
     if (line.starts_with("[")) {
       std::size_t close = line.find(']');
-      current = close != std::string::npos && close > 1 && CTypeCount < kCTypeCapacity;
+      current = close != std::string::npos && CTypeCount < kCTypeCapacity;
       if (!current) continue;
       CTypes[CTypeCount] = TControllerType{};
       CTypes[CTypeCount].Name = line.substr(1, close - 1);

@@ -227,13 +227,19 @@ TEST_F(DefinitionsTest, ControllerTypeList) {
                                                "MEMDEF=D:\\defs\\my.mem\n"
                                                "[Broken\n"
                                                "REGDEF=LOST.SFR\n"
-                                               "[Bare]\n")));
-  ASSERT_EQ(CTypeCount, 2);
+                                               "[Bare]\n"
+                                               "[]\n"
+                                               "REGDEF=NAMELESS.SFR\n")));
+  ASSERT_EQ(CTypeCount, 3);
   EXPECT_EQ(CTypes[0].Name, "MYTYPE");
   EXPECT_EQ(CTypes[0].SfrFile, folder.path() + "\\SFRDEF\\MY.SFR");
   EXPECT_EQ(CTypes[0].MemFile, "D:\\DEFS\\MY.MEM");
   EXPECT_EQ(CTypes[1].Name, "BARE");
   EXPECT_EQ(CTypes[1].SfrFile, "");
+  // An empty name still starts a type of its own: its lines are not the
+  // type's before.
+  EXPECT_EQ(CTypes[2].Name, "");
+  EXPECT_EQ(CTypes[2].SfrFile, folder.path() + "\\NAMELESS.SFR");
   EXPECT_EQ(FindCType("mytype"), 0);
   EXPECT_EQ(FindCType("none"), -1);
 
