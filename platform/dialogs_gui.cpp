@@ -13,6 +13,9 @@ MsgResult QtDialogService::Message(const std::string& text, MsgButtons buttons, 
                                    const std::string& title) {
   QMessageBox box;
   box.setWindowTitle(L1(title));
+  // The text is shown as built: a message or a file name that looks like
+  // markup is not markup.
+  box.setTextFormat(Qt::PlainText);
   box.setText(L1(text));
   switch (icon) {
     case MsgIcon::None: box.setIcon(QMessageBox::NoIcon); break;

@@ -6,6 +6,9 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
 #include <QPlainTextEdit>
 #include <cstdlib>
 #include <filesystem>
@@ -18,6 +21,7 @@
 #include "memory/memory_image.h"
 #include "memory/intel_hex.h"
 #include "memory/text_helpers.h"
+#include "platform/dialogs_gui.h"
 #include "platform/event_loop.h"
 #include "settings/settings.h"
 #include "test_support.h"
@@ -268,6 +272,31 @@ TEST(MainWindow, ContinuousMessageShowsItsWindowWithoutBlocking) {
   // A second message replaces the text of the window already shown.
   EXPECT_EQ(commands::ExecuteCommand("_cmessage next"), 0);
   EXPECT_EQ(label->text(), "\nnext");
+}
+
+TEST(MainWindow, MessageBoxShowsItsTextAsWritten) {
+  App();
+  platform::QtDialogService boxes;
+  QString shown;
+  Qt::TextFormat format = Qt::AutoText;
+  // Read the box once it is up, then close it.
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      auto* box = qobject_cast<QMessageBox*>(w);
+      if (!box || !box->isVisible()) continue;
+      shown = box->text();
+      format = box->textFormat();
+      poll.stop();
+      box->button(QMessageBox::Ok)->click();
+      return;
+    }
+  });
+  poll.start(10);
+  EXPECT_EQ(boxes.Message("Value <b>x</b>", platform::MsgButtons::Ok, platform::MsgIcon::None, "Tovirex"),
+            platform::MsgResult::Ok);
+  EXPECT_EQ(shown, "Value <b>x</b>");
+  EXPECT_EQ(format, Qt::PlainText);
 }
 
 }  // namespace
