@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <vector>
 
 namespace platform {
@@ -80,12 +81,19 @@ std::string CaseBlindLookup(const std::string& path) {
 std::string ProgramFolder() {
   const char* home = std::getenv("TOVIREX_HOME");
   std::string folder = (home && *home) ? std::string(home) : ExecutableFolder();
+  if (!folder.empty() && folder[0] != '/') {
+    // A relative TOVIREX_HOME is taken from the current folder: names built
+    // on the folder must not have it put in front a second time.
+    std::error_code ec;
+    const std::filesystem::path full = std::filesystem::absolute(folder, ec);
+    if (!ec) folder = full.string();
+  }
   while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
   return folder;
 }
 
 bool IsAbsoluteName(const std::string& name) {
-  return name.find(':') != std::string::npos || (!name.empty() && (name[0] == '/' || name[0] == '\\'));
+  return name.find(':') != std::string::npos || (!name.empty() && name[0] == '/');
 }
 
 std::string ResolvePath(const std::string& name) {
@@ -94,12 +102,14 @@ std::string ResolvePath(const std::string& name) {
     if (c == '\\') c = '/';
   std::string path;
   auto colon = n.find(':');
-  if (colon != std::string::npos) {
+  if (!n.empty() && n[0] == '/') {
+    // A local path, also one whose folders hold a ":" (the program folder's
+    // own, say).
+    path = n;
+  } else if (colon != std::string::npos) {
     // "C:\dir\file" and "C:file" both stand for paths from the root.
     std::string rest = n.substr(colon + 1);
     path = (!rest.empty() && rest[0] == '/') ? rest : "/" + rest;
-  } else if (!n.empty() && n[0] == '/') {
-    path = n;
   } else {
     path = ProgramFolder() + "/" + n;
   }

@@ -14,7 +14,8 @@ namespace platform {
 std::string ProgramFolder();
 
 // True for a name that stands for an absolute path: it holds ":" (a drive) or
-// starts with "/" or "\".
+// starts with "/". A name that starts with "\" is taken inside the program
+// folder like any other name without a drive.
 bool IsAbsoluteName(const std::string& name);
 
 // The local path of a name: "\" becomes "/", a drive prefix ("C:") stands for

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 #include "test_support.h"
@@ -20,8 +21,25 @@ TEST(Files, DrivesAndSlashesAreAbsolute) {
   EXPECT_TRUE(platform::IsAbsoluteName("C:\\a.hex"));
   EXPECT_TRUE(platform::IsAbsoluteName("/tmp/a.hex"));
   EXPECT_FALSE(platform::IsAbsoluteName("MEMDEF\\842QT.MEM"));
+  EXPECT_FALSE(platform::IsAbsoluteName("\\SFRDEF\\842QT.SFR"));  // no drive: inside the program folder
   EXPECT_EQ(platform::ResolvePath("C:\\nonexistent-dir\\A.HEX"), "/nonexistent-dir/A.HEX");
   EXPECT_EQ(platform::ResolvePath("c:x"), "/x");
+}
+
+TEST(Files, TheProgramFolderIsAlwaysAFullPathOfItsOwn) {
+  testsupport::TempProgramFolder outer;
+  // Its folders may hold a ":"; a name built on it stays inside it.
+  const std::string colon = outer.path() + "/a:b";
+  std::filesystem::create_directories(colon);
+  ::setenv("TOVIREX_HOME", colon.c_str(), 1);
+  EXPECT_EQ(platform::ResolvePath(platform::ProgramFolder() + "\\x.hex"), colon + "/x.hex");
+  // A relative TOVIREX_HOME is taken from the current folder, once.
+  const std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(outer.path());
+  ::setenv("TOVIREX_HOME", "a:b", 1);
+  EXPECT_EQ(platform::ProgramFolder(), colon);
+  EXPECT_EQ(platform::ResolvePath(platform::ProgramFolder() + "\\x.hex"), colon + "/x.hex");
+  std::filesystem::current_path(before);
 }
 
 TEST(Files, UpperCasedNamesFindTheFileWithoutRegardToCase) {
