@@ -1,6 +1,8 @@
 // The simulated board's bootstrap and ASC1 switch, byte by byte over its line.
 #include "sim_port.h"
 
+#include <fstream>
+
 namespace simtest {
 namespace {
 
@@ -47,6 +49,30 @@ TEST_F(SimTest, BootstrapImagesFromHexFilesGoToTheFilesAddresses) {
   EXPECT_EQ(board->PeekBlock(0x00FA80, 20), b);
   EXPECT_EQ(board->PeekBlock(0xE00024, k.size()), k);
   EXPECT_EQ(board->MonitorEntry(), 0xE00024u);
+}
+
+TEST_F(SimTest, HexImagesAreReadByThePcsRules) {
+  // The end record does not end the file, a wrong checksum is not looked at,
+  // and the first line without ":" (here an empty one) ends the reading.
+  const std::string path = ::testing::TempDir() + "/" + std::to_string(::getpid()) + "_ts_rules.hex";
+  {
+    std::ofstream out(path, std::ios::binary);
+    out << ":020000040000FA\r\n"
+           ":0200100011220B\r\n"
+           ":00000001FF\r\n"
+           ":02001200334400\r\n"
+           "\r\n"
+           ":020014005566FF\r\n";
+  }
+  Config c;
+  c.loaderLength = 1;
+  c.kernelHexFile = path;
+  StartBoard(c);
+  EXPECT_EQ(port.Exchange({0x00}, 1), Bytes{0xA5});
+  EXPECT_EQ(port.Exchange({0x7E}, 1), Bytes{0x01});
+  EXPECT_EQ(port.Exchange({0x11, 0x22, 0x33, 0x44}, 1), Bytes{0x03});
+  EXPECT_EQ(board->PeekBlock(0x10, 4), (Bytes{0x11, 0x22, 0x33, 0x44}));
+  EXPECT_EQ(board->MonitorEntry(), 0x10u);
 }
 
 TEST_F(SimTest, ZeroByteInTheCommandLoopRestartsTheBootstrap) {

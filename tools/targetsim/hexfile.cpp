@@ -48,25 +48,19 @@ bool ReadHexFile(const std::string& path, HexImage& image, std::string& error) {
   while (std::getline(in, line)) {
     ++lineNo;
     while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t')) line.pop_back();
-    size_t colon = line.find(':');
-    if (colon == std::string::npos) continue;
-    std::vector<uint8_t> rec = RecordBytes(line.substr(colon + 1));
+    // The images are the bytes the PC sends, so the file is read by the PC's
+    // rules: a line that does not start with ":" (an empty one too) ends it,
+    // the end record does not, and checksums are not looked at.
+    if (line.empty() || line[0] != ':') break;
+    std::vector<uint8_t> rec = RecordBytes(line.substr(1));
     if (rec.size() < 5 || rec.size() != static_cast<size_t>(rec[0]) + 5) {
       error = path + ": bad record in line " + std::to_string(lineNo);
-      return false;
-    }
-    uint8_t sum = 0;
-    for (uint8_t b : rec) sum = static_cast<uint8_t>(sum + b);
-    if (sum != 0) {
-      error = path + ": bad checksum in line " + std::to_string(lineNo);
       return false;
     }
     const uint32_t offset = static_cast<uint32_t>(rec[1] << 8 | rec[2]);
     const uint8_t type = rec[3];
     if (type == 0x00) {
       for (size_t i = 0; i < rec[0]; ++i) image.bytes[(base + offset + i) & 0xFFFFFF] = rec[4 + i];
-    } else if (type == 0x01) {
-      break;
     } else if (type == 0x02 && rec[0] == 2) {
       base = static_cast<uint32_t>(rec[4] << 8 | rec[5]) << 4;
     } else if (type == 0x04 && rec[0] == 2) {

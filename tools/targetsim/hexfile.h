@@ -18,9 +18,10 @@ struct HexImage {
   std::vector<uint8_t> Data() const;
 };
 
-// Records 00 (data), 01 (end), 02 (segment base) and 04 (linear base); others
-// are skipped. False with error set when the file cannot be read or a record
-// is malformed.
+// Records 00 (data), 02 (segment base) and 04 (linear base); others, the end
+// record among them, are skipped, and checksums are not looked at. A line that
+// does not start with ":" ends the reading. False with error set when the
+// file cannot be read or a record is malformed.
 bool ReadHexFile(const std::string& path, HexImage& image, std::string& error);
 
 }  // namespace targetsim
