@@ -2,6 +2,8 @@
 // tool by hand. Prints the device to point TOVIREX_COM1 at and runs until killed.
 #include <cerrno>
 #include <csignal>
+#include <pthread.h>
+#include <signal.h>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -85,6 +87,17 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "%s %02X\n", e.fromPc ? "PC->" : (e.echo ? "echo" : "  T->"), e.byte);
     });
   }
+  // Ctrl-C and a kill are held back, in this thread and in the board's, until
+  // the wait below takes them: none is lost, and the link is always removed.
+  sigset_t stopSignals, waitMask;
+  sigemptyset(&stopSignals);
+  sigaddset(&stopSignals, SIGINT);
+  sigaddset(&stopSignals, SIGTERM);
+  std::signal(SIGINT, OnSignal);
+  std::signal(SIGTERM, OnSignal);
+  ::pthread_sigmask(SIG_BLOCK, &stopSignals, &waitMask);
+  sigdelset(&waitMask, SIGINT);
+  sigdelset(&waitMask, SIGTERM);
   if (!board.Start()) {
     std::fprintf(stderr, "tovirex-targetsim: %s\n", board.Error().c_str());
     return 1;
@@ -99,9 +112,7 @@ int main(int argc, char** argv) {
   std::printf("%s\n", board.SlavePath().c_str());
   std::fflush(stdout);
 
-  std::signal(SIGINT, OnSignal);
-  std::signal(SIGTERM, OnSignal);
-  while (!g_stop) ::pause();
+  while (!g_stop) ::sigsuspend(&waitMask);
   board.Stop();
   if (!linkPath.empty()) ::unlink(linkPath.c_str());
   return 0;
