@@ -172,6 +172,28 @@ TEST_F(SimTest, JumpIntoACopyOfTheKernelRelocatesIt) {
   EXPECT_EQ(board->GetCounters().breakpointHits, 1);
 }
 
+TEST_F(SimTest, ACopyIsKnownByTheKernelsOwnBytesAlone) {
+  // A kernel with a gap: the PC copies the whole span from its image, and
+  // what its gap holds there is not the board's business.
+  Config c = MonitorConfig();
+  const Bytes first{0x11, 0x12, 0x13, 0x14}, second{0x21, 0x22, 0x23, 0x24};
+  c.kernelHexFile = WriteHexFile("ts_gap_kernel.hex", {{0xE00024, first}, {0xE00030, second}});
+  StartBoard(c);
+  Bytes copy = first;
+  copy.insert(copy.end(), 8, 0x77);
+  copy.insert(copy.end(), second.begin(), second.end());
+  Bytes frame{0x84, 0x00, 0x40, 0x01, 0x10, 0x00};
+  frame.insert(frame.end(), copy.begin(), copy.end());
+  EXPECT_EQ(port.Exchange(frame, 2), (Bytes{0xAA, 0xEA}));
+  EXPECT_EQ(port.Exchange({0x41, 0x00, 0x40, 0x01}, 3), (Bytes{0xAA, 0xEA, 0x03}));
+  EXPECT_EQ(board->MonitorEntry(), 0x014000u);
+  // One of the kernel's own bytes wrong: no kernel, the program just runs.
+  board->PokeBlock(0x024000, copy);
+  board->Poke(0x02400F, 0x00);
+  EXPECT_EQ(port.Exchange({0x41, 0x00, 0x40, 0x02}, 3, Millis(150)), (Bytes{0xAA, 0xEA}));
+  EXPECT_EQ(board->GetCounters().relocations, 1);
+}
+
 TEST_F(SimTest, LineRateSpacesTheBoardsBytes) {
   Config c = MonitorConfig();
   c.bytesPerSecond = 2000;

@@ -6,6 +6,7 @@
 #include <deque>
 #include <list>
 #include <optional>
+#include <utility>
 
 #include "tools/targetsim/board.h"
 #include "tools/targetsim/hexfile.h"
@@ -86,6 +87,7 @@ class Board::Engine {
   void RunProgram(Deadline until);
   void Frame(uint8_t command);
   void Jump(uint32_t addr);
+  bool IsKernelCopy(uint32_t addr) const;
   void BreakpointHit(uint32_t addr);
   void Call(Exchange& ex);
   uint32_t GetAddress();
@@ -127,7 +129,9 @@ class Board::Engine {
   uint64_t cfgVersion_ = 0;
   HexImage loaderHex_;
   HexImage kernelHex_;
-  std::vector<uint8_t> kernelSpan_;  // the kernel as placed, lowest to highest address
+  // The kernel's own bytes as placed, by offset from its lowest address; a
+  // copy is known by these alone (what lies in its gaps is nobody's business).
+  std::vector<std::pair<uint32_t, uint8_t>> kernelCells_;
   std::deque<RxByte> rxq_;
   Clock::time_point rxLine_{};  // with a rate: when the last byte taken from the PC is through
   bool rxWaiting_ = false;      // with a rate: more bytes from the PC wait behind that one

@@ -40,18 +40,18 @@ void Board::Engine::Power() {
 
 void Board::Engine::PlaceKernel(const std::vector<uint8_t>& data) {
   uint32_t lowest = cfg_.kernelAddress & kAddressMask;
-  uint32_t highest = lowest + static_cast<uint32_t>(data.size()) - 1;
+  kernelCells_.clear();
   if (kernelHex_.Empty()) {
     memory_.WriteBlock(lowest, data);
+    for (size_t k = 0; k < data.size(); ++k) kernelCells_.emplace_back(static_cast<uint32_t>(k), data[k]);
   } else {
     lowest = kernelHex_.Lowest();
     size_t k = 0;
     for (auto it = kernelHex_.bytes.begin(); it != kernelHex_.bytes.end() && k < data.size(); ++it, ++k) {
       memory_.Write(it->first, data[k]);
-      highest = it->first;
+      kernelCells_.emplace_back(it->first - lowest, data[k]);
     }
   }
-  kernelSpan_ = data.empty() ? std::vector<uint8_t>{} : memory_.ReadBlock(lowest, highest - lowest + 1);
   std::lock_guard lock(mutex_);
   monitorEntry_ = lowest;
   kernelImage_ = data;
@@ -235,12 +235,19 @@ void Board::Engine::Call(Exchange& ex) {
 
 // ---- user code -----------------------------------------------------------
 
+bool Board::Engine::IsKernelCopy(uint32_t addr) const {
+  if (kernelCells_.empty()) return false;
+  for (const auto& [offset, value] : kernelCells_)
+    if (memory_.Read((addr + offset) & kAddressMask) != value) return false;
+  return true;
+}
+
 // Entered with the phase already Running (the go frame set it before its
 // acknowledge); what leads back into the monitor sets it back.
 void Board::Engine::Jump(uint32_t addr) {
   addr &= kAddressMask;
   const uint32_t entry = MonitorEntry();
-  if (addr == entry || (!kernelSpan_.empty() && memory_.Equals(addr, kernelSpan_))) {
+  if (addr == entry || IsKernelCopy(addr)) {
     // The kernel, or a copy of it: it announces itself.
     if (addr != entry) {
       Count(&Counters::relocations);
