@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "frontend/host.h"
 #include "link/frames.h"
 #include "link/transport.h"
 #include "memory/memory_image.h"
@@ -15,7 +16,6 @@
 #include "memory/text_helpers.h"
 #include "platform/files.h"
 #include "settings/globals.h"
-#include "ui/host.h"
 
 namespace commands {
 namespace {
@@ -28,7 +28,7 @@ constexpr std::int32_t kBlock = 1024;
 bool Connected() {
   if (settings::TargetState == 1) return true;
   Line("*ERROR: Not Connected to Target");
-  ui::host().RefreshStatus();
+  frontend::host().RefreshStatus();
   return false;
 }
 
@@ -66,7 +66,7 @@ bool WalkBlocks(const std::string& progress, std::int64_t& total,
 // the target state alone.
 
 int16_t DoDownload() {
-  ui::Hourglass hourglass;
+  frontend::Hourglass hourglass;
   if (!Connected()) return -100;
   targetlink::LinkHold hold;
   if (!hold) {
@@ -80,12 +80,12 @@ int16_t DoDownload() {
     return false;
   });
   if (!ok) return -1;
-  ui::host().RefreshMemory();
+  frontend::host().RefreshMemory();
   return 0;
 }
 
 int16_t DoUpload() {
-  ui::Hourglass hourglass;
+  frontend::Hourglass hourglass;
   if (!Connected()) return -100;
   targetlink::LinkHold hold;
   if (!hold) {
@@ -97,16 +97,16 @@ int16_t DoUpload() {
     if (targetlink::Cmd_Read(addr, count) == 0) return true;
     Line("*ERROR: no data received");
     settings::TargetState = 0;
-    ui::host().RefreshStatus();
+    frontend::host().RefreshStatus();
     return false;
   });
   if (!ok) return -1;
-  ui::host().RefreshMemory();
+  frontend::host().RefreshMemory();
   return 0;
 }
 
 int16_t DoCompare(const std::string& logFile) {
-  ui::Hourglass hourglass;
+  frontend::Hourglass hourglass;
   if (!Connected()) return -100;
   targetlink::LinkHold hold;
   if (!hold) {
@@ -176,13 +176,13 @@ int16_t DoCompare(const std::string& logFile) {
     if (std::fclose(report) != 0) written = false;
     if (!written) {
       Line("*ERROR: compare report file " + logFile + " can not be written");
-      ui::host().RefreshMemory();
+      frontend::host().RefreshMemory();
       return -1;
     }
   } else {
     Line("*Comparison: " + summary);
   }
-  ui::host().RefreshMemory();
+  frontend::host().RefreshMemory();
   return static_cast<int16_t>(differing > 32767 ? 32767 : differing);
 }
 

@@ -10,7 +10,9 @@
 #include "commands/image_commands.h"
 #include "commands/initialise.h"
 #include "commands/reset_config.h"
+#include "commands/sfr_refresh.h"
 #include "commands/terminal_line.h"
+#include "frontend/host.h"
 #include "link/frames.h"
 #include "link/launch.h"
 #include "link/serial_port.h"
@@ -21,8 +23,7 @@
 #include "settings/globals.h"
 #include "settings/mem_units.h"
 #include "settings/preferences.h"
-#include "ui/host.h"
-#include "ui/sfr_window.h"
+#include "settings/sfr_lines.h"
 
 namespace commands {
 namespace {
@@ -64,7 +65,7 @@ int16_t DoConnect() {
   if (!EnsurePortOpen()) return -1;
   targetlink::LinkHold hold;
   if (!hold) return -1;
-  ui::Hourglass hourglass;
+  frontend::Hourglass hourglass;
   if (!LaunchFilesPresent()) return -1;
   targetlink::ClearInput();
 
@@ -81,7 +82,7 @@ int16_t DoConnect() {
     // there any more.
     auto launchFailed = []() -> int16_t {
       settings::TargetState = 0;
-      ui::host().RefreshStatus();
+      frontend::host().RefreshStatus();
       return -1;
     };
     // A port that fails under the launch (its box has been shown) ends the
@@ -99,9 +100,9 @@ int16_t DoConnect() {
       if (ReadResetConfig() == 0) ShowResetConfig();
       (void)DoInitialize();
       settings::TargetState = 1;
-      ui::host().RefreshMemory();
-      ui::RefreshSfr();
-      ui::host().RefreshStatus();
+      frontend::host().RefreshMemory();
+      commands::RefreshSfr();
+      frontend::host().RefreshStatus();
     }
   }
   memory::ClearSelections();  // the kernel's ranges do not stay selected
@@ -118,12 +119,12 @@ int16_t DoReconnect() {
   if (r != 0) {
     Line("*ERROR: Monitor not ready");
     settings::TargetState = 0;
-    ui::host().RefreshStatus();
+    frontend::host().RefreshStatus();
     return -1;
   }
   Line("*Monitor ready");
   settings::TargetState = 1;
-  ui::host().RefreshStatus();
+  frontend::host().RefreshStatus();
   return 0;
 }
 
@@ -131,7 +132,7 @@ int16_t DoAsc02Asc1() {
   if (!EnsurePortOpen()) return -1;
   targetlink::LinkHold hold;
   if (!hold) return -1;
-  ui::Hourglass hourglass;
+  frontend::Hourglass hourglass;
   int16_t result = 0;
   targetlink::ClearInput();
   ForgetDrivers();
@@ -144,9 +145,9 @@ int16_t DoAsc02Asc1() {
     result = -2;
   } else {
     Line("*TovirexQuarn communicated with ASC1 ");
-    ui::host().RefreshMemory();
-    ui::RefreshSfr();
-    ui::host().RefreshStatus();
+    frontend::host().RefreshMemory();
+    commands::RefreshSfr();
+    frontend::host().RefreshStatus();
   }
   memory::ClearSelections();
   return result;
@@ -156,7 +157,7 @@ int16_t DoDisconnect() {
   if (!targetlink::PortOpen()) return 0;
   targetlink::SetPortOpen(false);
   settings::TargetState = 0;
-  ui::host().RefreshStatus();
+  frontend::host().RefreshStatus();
   Line("*disconnect: tovirex disconnected - comm port available");
   return 0;
 }
@@ -164,7 +165,7 @@ int16_t DoDisconnect() {
 void DoQuit() {
   if (targetlink::PortOpen()) targetlink::SetPortOpen(false);
   settings::SavePreferences(platform::ProgramFolder() + "\\default.ini");
-  ui::host().EndProgram(0);
+  frontend::host().EndProgram(0);
   // At once: no wait that is still running on the stack may go on.
   std::fflush(nullptr);
   std::_Exit(0);

@@ -3,13 +3,13 @@
 
 #include "commands/block_transfers.h"
 #include "commands/terminal_line.h"
+#include "frontend/host.h"
 #include "link/frames.h"
 #include "memory/intel_hex.h"
 #include "memory/memory_image.h"
 #include "memory/selections.h"
 #include "platform/files.h"
 #include "settings/sfr_table.h"
-#include "ui/host.h"
 
 namespace commands {
 
@@ -144,7 +144,7 @@ std::int16_t LoadDriver(std::int16_t unitIndex, const std::string& loadingPrefix
   for (int u = 0; u < settings::MemUnitCount; ++u) settings::MemUnits[u].DriverLoaded = 0;
   unit.DriverLoaded = -1;
   unit.DriverAddress = memory::SelStart(0);
-  ui::host().SetHourglass(true);  // the download has set the default pointer
+  frontend::host().SetHourglass(true);  // the download has set the default pointer
   return 0;
 }
 

@@ -7,10 +7,10 @@
 
 #include "commands/flash_driver.h"
 #include "commands/terminal_line.h"
+#include "frontend/host.h"
 #include "memory/selections.h"
 #include "settings/globals.h"
 #include "settings/mem_units.h"
-#include "ui/host.h"
 
 namespace commands {
 
@@ -36,14 +36,14 @@ template <typename Call>
 std::int16_t RunOperation(std::int16_t unit, const OperationText& text, Call call) {
   if (settings::TargetState != 1) {
     Line("*ERROR: Not Connected to Target");
-    ui::host().RefreshStatus();
+    frontend::host().RefreshStatus();
     return -100;
   }
   if (unit < 0 || unit >= settings::MemUnitCount) {
     Line(text.failure);
     return -1;
   }
-  ui::host().SetHourglass(true);
+  frontend::host().SetHourglass(true);
   memory::SaveSelections();
   std::int16_t result = 0;
   if (!settings::MemUnits[unit].DriverLoaded) result = LoadDriver(unit, text.loading);
@@ -52,7 +52,7 @@ std::int16_t RunOperation(std::int16_t unit, const OperationText& text, Call cal
     result = -1;
   }
   memory::RestoreSelections();
-  ui::host().SetHourglass(false);
+  frontend::host().SetHourglass(false);
   return result;
 }
 

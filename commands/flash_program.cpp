@@ -11,11 +11,11 @@
 
 #include "commands/flash_driver.h"
 #include "commands/terminal_line.h"
+#include "frontend/host.h"
 #include "memory/memory_image.h"
 #include "memory/selections.h"
 #include "settings/globals.h"
 #include "settings/mem_units.h"
-#include "ui/host.h"
 
 namespace commands {
 
@@ -105,9 +105,9 @@ std::int16_t WalkSelection(Walk& walk, std::int32_t selStart, std::int32_t selEn
     if (!u.DriverLoaded) {
       if (LoadDriver(unit, "*Program: loading driver ") != 0) return -2;
       memory::RestoreSelections();  // the walk goes on over the user's list
-      ui::host().GotoPage(memory::SelStart(0) / 16);
-      ui::host().RefreshMemory();
-      ui::host().SetHourglass(true);
+      frontend::host().GotoPage(memory::SelStart(0) / 16);
+      frontend::host().RefreshMemory();
+      frontend::host().SetHourglass(true);
     }
     const std::int32_t burstStart = a - a % u.Burstsize;
     const std::int32_t burstEnd = burstStart + u.Burstsize - 1;
@@ -137,10 +137,10 @@ std::int16_t WalkSelection(Walk& walk, std::int32_t selStart, std::int32_t selEn
 std::int16_t RunProgram(bool eraseSections) {
   if (settings::TargetState != 1) {
     Line("*ERROR: Not Connected to Target");
-    ui::host().RefreshStatus();
+    frontend::host().RefreshStatus();
     return -100;
   }
-  ui::host().SetHourglass(true);
+  frontend::host().SetHourglass(true);
   memory::SortSelections();
   memory::SaveSelections();
 
@@ -153,11 +153,11 @@ std::int16_t RunProgram(bool eraseSections) {
 
   memory::RestoreSelections();
   if (result == 0) {
-    ui::host().GotoPage(memory::SelCount > 0 ? memory::SelStart(0) / 16 : 0);
-    ui::host().RefreshMemory();
+    frontend::host().GotoPage(memory::SelCount > 0 ? memory::SelStart(0) / 16 : 0);
+    frontend::host().RefreshMemory();
     Line("*Program:" + std::to_string(walk.count) + " bytes successfully programmed");
   }
-  ui::host().SetHourglass(false);
+  frontend::host().SetHourglass(false);
   return result;
 }
 

@@ -5,12 +5,12 @@
 #include <algorithm>
 #include <vector>
 
+#include "frontend/host.h"
 #include "memory/intel_hex.h"
 #include "memory/memory_image.h"
 #include "memory/selections.h"
 #include "memory/text_helpers.h"
 #include "platform/files.h"
-#include "ui/host.h"
 
 namespace commands {
 
@@ -73,7 +73,7 @@ std::string InProgramFolder(const std::string& name) {
 }
 
 int16_t DoLoad(const std::string& fileName) {
-  ui::Hourglass hourglass;
+  frontend::Hourglass hourglass;
   const std::string full = InProgramFolder(fileName);
   if (!memory::FileExists(full, false)) {
     Line("*ERROR: file " + full + " not found !");
@@ -85,8 +85,8 @@ int16_t DoLoad(const std::string& fileName) {
     if (r.end >= r.start) count += static_cast<std::int64_t>(r.end) - r.start + 1;
   Line("*Load:  " + std::to_string(count) + " bytes loaded");
   std::int32_t first = memory::GetSelectionStart();
-  ui::host().GotoPage(first < 0 ? 0 : first / 16);
-  ui::host().RefreshMemory();
+  frontend::host().GotoPage(first < 0 ? 0 : first / 16);
+  frontend::host().RefreshMemory();
   // A file the reader had to stop in (its line says where) is not loaded
   // whole: its last run is not even selected. The result says so, so that a
   // script stops here instead of downloading or programming part of it.
@@ -94,7 +94,7 @@ int16_t DoLoad(const std::string& fileName) {
 }
 
 int16_t DoSave(const std::string& fileName, int16_t recordSize, uint8_t recordType) {
-  ui::Hourglass hourglass;
+  frontend::Hourglass hourglass;
   const std::string full = InProgramFolder(fileName);
   // A refused or failed write has told the user in its own "*ERROR: " line.
   if (!memory::SaveHexSelection(full, recordSize, recordType)) return -1;
@@ -111,7 +111,7 @@ int16_t DoCopy() {
 int16_t DoCut() {
   DoCopy();
   ForEachSelected([](std::int32_t a) { memory::SetMemDefined(a, false); });
-  ui::host().RefreshMemory();
+  frontend::host().RefreshMemory();
   return 0;
 }
 
@@ -153,28 +153,28 @@ int16_t DoPaste(int32_t targetAddr) {
     SelEnd[kept] = -1;
   }
   SelCount = kept;
-  ui::host().GotoPage(NearestRow(targetAddr));
-  ui::host().RefreshMemory();
+  frontend::host().GotoPage(NearestRow(targetAddr));
+  frontend::host().RefreshMemory();
   return 0;
 }
 
 int16_t DoAddSelection(int32_t startAddr, int32_t endAddr) {
-  ui::Hourglass hourglass;
+  frontend::Hourglass hourglass;
   memory::AddSelection(startAddr, endAddr);
-  ui::host().GotoPage(startAddr / 16);
-  ui::host().RefreshMemory();
+  frontend::host().GotoPage(startAddr / 16);
+  frontend::host().RefreshMemory();
   return 0;
 }
 
 int16_t DoClearSelections() {
-  ui::Hourglass hourglass;
+  frontend::Hourglass hourglass;
   memory::ClearSelections();
-  ui::host().RefreshMemory();
+  frontend::host().RefreshMemory();
   return 0;
 }
 
 int16_t DoFillMemory(int32_t value, int32_t wordMode) {
-  ui::Hourglass hourglass;
+  frontend::Hourglass hourglass;
   auto store = [](std::int32_t a, std::uint8_t v) {
     memory::SetMemByte(a, v);
     memory::SetMemDefined(a, true);
@@ -194,32 +194,32 @@ int16_t DoFillMemory(int32_t value, int32_t wordMode) {
         store(static_cast<std::int32_t>(a), static_cast<std::uint8_t>(value & 0xFF));
     }
   }
-  ui::host().RefreshMemory();
+  frontend::host().RefreshMemory();
   return 0;
 }
 
 int16_t DoClearMemory() {
-  ui::Hourglass hourglass;
+  frontend::Hourglass hourglass;
   ForEachSelected([](std::int32_t a) {
     memory::SetMemDefined(a, false);
     memory::SetMemValid(a, false);
   });
-  ui::host().RefreshMemory();
+  frontend::host().RefreshMemory();
   return 0;
 }
 
 int16_t DoXorChecksum(int16_t width) {
-  ui::Hourglass hourglass;
+  frontend::Hourglass hourglass;
   const int w = width == 2 ? 2 : 1;
   std::int32_t sum = 0;
   ForEachElement(w, [&](std::int32_t v) { sum ^= v; });
   ChecksumLine(sum, w);
-  ui::host().RefreshMemory();
+  frontend::host().RefreshMemory();
   return 0;
 }
 
 int16_t DoAddcChecksum(int16_t width, int16_t addFinalCarry) {
-  ui::Hourglass hourglass;
+  frontend::Hourglass hourglass;
   const int w = width == 2 ? 2 : 1;
   const std::int32_t modulus = w == 2 ? 0x10000 : 0x100;
   std::int32_t sum = 0, carry = 0;
@@ -232,7 +232,7 @@ int16_t DoAddcChecksum(int16_t width, int16_t addFinalCarry) {
   // comes with a carry, so this stays within the width.
   if (addFinalCarry == 1) sum += carry;
   ChecksumLine(sum, w);
-  ui::host().RefreshMemory();
+  frontend::host().RefreshMemory();
   return 0;
 }
 

@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "commands/image_commands.h"
+#include "commands/sfr_refresh.h"
 #include "commands/terminal_line.h"
+#include "frontend/host.h"
 #include "link/frames.h"
 #include "link/serial_port.h"
 #include "link/transport.h"
@@ -16,9 +18,8 @@
 #include "memory/selections.h"
 #include "memory/text_helpers.h"
 #include "settings/globals.h"
+#include "settings/sfr_lines.h"
 #include "settings/sfr_table.h"
-#include "ui/host.h"
-#include "ui/sfr_window.h"
 
 namespace commands {
 namespace {
@@ -59,7 +60,7 @@ bool MoveFits(std::int32_t oldStart, std::int32_t oldEnd, std::int32_t newAddr, 
 }  // namespace
 
 int16_t DoInitialize() {
-  ui::Hourglass hourglass;
+  frontend::Hourglass hourglass;
   if (settings::TargetState != 1) {
     Line("*ERROR: Not Connected to Target");
     return -100;
@@ -107,7 +108,7 @@ int16_t DoInitialize() {
 }
 
 int16_t DoMoveMonitor(int32_t newAddr) {
-  ui::Hourglass hourglass;
+  frontend::Hourglass hourglass;
   if (settings::TargetState != 1) {
     Line("*ERROR: Not Connected to Target");
     return -100;
@@ -191,8 +192,8 @@ int16_t DoMoveMonitor(int32_t newAddr) {
     return -1;
   }
   Line("*ToviRex successfully moved to " + memory::HexStr(newAddr, 6));
-  ui::host().RefreshMemory();
-  ui::RefreshSfr();
+  frontend::host().RefreshMemory();
+  commands::RefreshSfr();
   return 0;
 }
 

@@ -8,13 +8,14 @@
 
 #include "commands/image_commands.h"
 #include "commands/interpreter_table.h"
+#include "commands/sfr_refresh.h"
 #include "commands/terminal_line.h"
+#include "frontend/host.h"
 #include "memory/text_helpers.h"
 #include "settings/mem_units.h"
 #include "settings/settings.h"
+#include "settings/sfr_lines.h"
 #include "settings/sfr_table.h"
-#include "ui/host.h"
-#include "ui/sfr_window.h"
 
 namespace commands {
 namespace {
@@ -174,8 +175,8 @@ std::int16_t ExecuteCommand(const std::string& line) {
   std::int16_t result = static_cast<std::int16_t>(status + failure);
 
   if (settings::TargetState == 1) {
-    ui::host().RefreshMemory();
-    ui::RefreshSfr();
+    frontend::host().RefreshMemory();
+    commands::RefreshSfr();
   }
   return result;
 }
@@ -183,7 +184,7 @@ std::int16_t ExecuteCommand(const std::string& line) {
 namespace interp {
 void SetTargetState(std::int16_t state) {
   settings::TargetState = state;
-  ui::host().RefreshStatus();
+  frontend::host().RefreshStatus();
 }
 }  // namespace interp
 

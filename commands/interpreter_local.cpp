@@ -8,9 +8,10 @@
 #include "commands/driver_call.h"
 #include "commands/expressions.h"
 #include "commands/interpreter_table.h"
-#include "commands/terminal_line.h"
 #include "commands/script_engine.h"
 #include "commands/script_vars.h"
+#include "commands/terminal_line.h"
+#include "frontend/host.h"
 #include "link/frames.h"
 #include "link/transport.h"
 #include "memory/memory_image.h"
@@ -20,7 +21,6 @@
 #include "platform/files.h"
 #include "settings/settings.h"
 #include "settings/sfr_table.h"
-#include "ui/host.h"
 
 namespace commands::interp {
 namespace {
@@ -142,7 +142,7 @@ Outcome Message(Args& a) {
 }
 
 Outcome ContinuousMessage(Args& a) {
-  ui::host().ShowContinuousMessage(MessageText(a));
+  frontend::host().ShowContinuousMessage(MessageText(a));
   return Outcome::Done;
 }
 

@@ -7,13 +7,14 @@
 #include "commands/connection.h"
 #include "commands/flash_ops.h"
 #include "commands/flash_program.h"
-#include "commands/initialise.h"
 #include "commands/image_commands.h"
+#include "commands/initialise.h"
 #include "commands/reset_config.h"
+#include "commands/sfr_refresh.h"
+#include "frontend/host.h"
 #include "link/frames.h"
 #include "settings/settings.h"
-#include "ui/host.h"
-#include "ui/sfr_window.h"
+#include "settings/sfr_lines.h"
 
 namespace commands::interp {
 namespace {
@@ -103,19 +104,19 @@ Outcome Disconnect(Args&) {
 }
 
 Outcome RefreshSfrCommand(Args&) {
-  ui::RefreshSfr();
+  commands::RefreshSfr();
   return Outcome::Done;
 }
 
 Outcome AddSfrCommand(Args& a) {
   std::int16_t index = static_cast<std::int16_t>(a.value[0]);
-  ui::AddSfr(index);
+  settings::AddSfr(index);
   return Outcome::Done;
 }
 
 Outcome RemoveSfrCommand(Args& a) {
   std::int32_t index = static_cast<std::int32_t>(a.value[0]);
-  ui::RemoveSfr(index);
+  settings::RemoveSfr(index);
   return Outcome::Done;
 }
 

@@ -5,12 +5,12 @@
 
 #include <string>
 
+#include "frontend/host.h"
 #include "link/frames.h"
 #include "memory/memory_image.h"
 #include "memory/text_helpers.h"
 #include "settings/globals.h"
 #include "settings/sfr_table.h"
-#include "ui/host.h"
 
 namespace commands {
 namespace {
@@ -82,7 +82,7 @@ int16_t ReadResetConfig() {
 }
 
 int16_t ShowResetConfig() {
-  ui::Hourglass hourglass;
+  frontend::Hourglass hourglass;
   using settings::ResetCfgFCONCS0;
   using settings::ResetCfgIDMEM;
   using settings::ResetCfgRSTCFG;
@@ -122,7 +122,7 @@ int16_t ShowResetConfig() {
 }
 
 int16_t DoIdReg() {
-  ui::Hourglass hourglass;
+  frontend::Hourglass hourglass;
   if (settings::TargetState != 1) {
     Line("*ERROR: Not Connected to Target");
     return -100;

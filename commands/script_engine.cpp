@@ -12,10 +12,10 @@
 #include "commands/image_commands.h"
 #include "commands/interpreter.h"
 #include "commands/terminal_line.h"
+#include "frontend/host.h"
 #include "memory/text_helpers.h"
 #include "platform/files.h"
 #include "settings/globals.h"
-#include "ui/host.h"
 
 namespace commands {
 namespace {
@@ -113,9 +113,9 @@ void ExecuteScript(std::string& fileName) {
   }
   NestingGuard nesting;
 
-  ui::host().SetLastScriptFile(fileName);
+  frontend::host().SetLastScriptFile(fileName);
   settings::AbortScript = 0;
-  ui::host().FocusMemoryView();
+  frontend::host().FocusMemoryView();
   fileName = InProgramFolder(fileName);
 
   std::vector<std::string> lines;
@@ -193,7 +193,7 @@ void ExecuteScript(std::string& fileName) {
 
   if (settings::AbortScript != 0) {
     Line("*Script aborted");
-    ui::host().SetHourglass(false);
+    frontend::host().SetHourglass(false);
     settings::AbortScript = 0;
   } else {
     Line("*Script successfully executed");

@@ -3,12 +3,12 @@
 
 #include <string>
 
+#include "frontend/terminal.h"
 #include "memory/text_helpers.h"
-#include "ui/terminal.h"
 
 namespace commands {
 
 // The text and CR LF, so that whatever is written next starts a line of its own.
-inline void Line(const std::string& text) { ui::Text2Buffer(text + memory::CrLf()); }
+inline void Line(const std::string& text) { frontend::Text2Buffer(text + memory::CrLf()); }
 
 }  // namespace commands

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "frontend/terminal.h"
 #include "link/serial_port.h"
 #include "link/transport.h"
 #include "memory/intel_hex.h"
@@ -14,7 +15,6 @@
 #include "platform/event_loop.h"
 #include "platform/files.h"
 #include "settings/globals.h"
-#include "ui/terminal.h"
 
 namespace targetlink {
 
@@ -28,7 +28,7 @@ std::int16_t MonitorAck = -1;
 
 namespace {
 
-void Line(const std::string& text) { ui::Text2Buffer(text + memory::CrLf()); }
+void Line(const std::string& text) { frontend::Text2Buffer(text + memory::CrLf()); }
 
 std::string HH(std::int16_t b) { return memory::HexStr(b, 2); }
 

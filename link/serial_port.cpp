@@ -2,12 +2,12 @@
 // receive threshold that switches unsolicited receive, and the serial event.
 #include "link/serial_port.h"
 
+#include "frontend/host.h"
 #include "link/transport.h"
 #include "link/unsolicited.h"
 #include "platform/dialogs.h"
 #include "platform/event_loop.h"
 #include "settings/globals.h"
-#include "ui/host.h"
 
 namespace targetlink {
 namespace {
@@ -63,7 +63,7 @@ void get_preferences() {
   ComDialog.stopBitsIndex = settings::StopBits - 1;
   ComDialog.kline = settings::KLine == 1;
   ComDialog.baudIndex = BaudRateIndex(settings::BaudRate, ComDialog.baudIndex);
-  ui::host().ShowLinkSettings();
+  frontend::host().ShowLinkSettings();
 
   port.SetPortNumber(settings::ComPort);
   port.SetSettings(CSettings());

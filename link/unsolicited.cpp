@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "frontend/host.h"
+#include "frontend/terminal.h"
 #include "link/serial_port.h"
 #include "memory/text_helpers.h"
 #include "settings/globals.h"
-#include "ui/host.h"
-#include "ui/terminal.h"
 
 namespace targetlink {
 namespace {
@@ -18,9 +18,9 @@ std::function<void()> breakpointHandler;
 
 void Show(std::uint8_t b) {
   if (settings::TerminalMode == 1)
-    ui::Text2Buffer(memory::HexStr(b, 2) + " ");
+    frontend::Text2Buffer(memory::HexStr(b, 2) + " ");
   else
-    ui::Text2Buffer(std::string(1, static_cast<char>(b)));
+    frontend::Text2Buffer(std::string(1, static_cast<char>(b)));
 }
 
 }  // namespace
@@ -35,8 +35,8 @@ void OnUnaskedBytes() {
 
   if (b == static_cast<std::uint8_t>(settings::A_ACK2) && settings::TargetState == 2) {
     settings::TargetState = 1;
-    ui::host().RefreshStatus();
-    ui::Text2Buffer(memory::CrLf() + "*Call: Successful returned to monitor" + memory::CrLf());
+    frontend::host().RefreshStatus();
+    frontend::Text2Buffer(memory::CrLf() + "*Call: Successful returned to monitor" + memory::CrLf());
     port.ClearInput();
     return;
   }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "frontend/terminal.h"
 #include "memory/intel_hex.h"
 #include "memory/memory_image.h"
 #include "memory/memory_segments.h"
@@ -12,7 +13,6 @@
 #include "memory/selections.h"
 #include "memory/text_helpers.h"
 #include "platform/files.h"
-#include "ui/terminal.h"
 
 namespace memory {
 namespace {
@@ -224,7 +224,7 @@ HexLoadResult LoadHexFile(const std::string& fileName) {
   ClearSelections();
   LineReader reader;
   if (!reader.Open(fileName)) {
-    ui::Text2Buffer("*ERROR: File " + fileName + " not found" + CrLf());
+    frontend::Text2Buffer("*ERROR: File " + fileName + " not found" + CrLf());
     return HexLoadResult::kNotOpened;
   }
   Loader loader;
@@ -236,15 +236,15 @@ HexLoadResult LoadHexFile(const std::string& fileName) {
     LineResult r = loader.Feed(line);
     if (r == LineResult::kOk) continue;
     if (r == LineResult::kNoColon)
-      ui::Text2Buffer("*ERROR: No ':' at beginning of line " + CrLf());
+      frontend::Text2Buffer("*ERROR: No ':' at beginning of line " + CrLf());
     else
-      ui::Text2Buffer("*ERROR: Illegal character in line " + std::to_string(lineNo) + CrLf());
+      frontend::Text2Buffer("*ERROR: Illegal character in line " + std::to_string(lineNo) + CrLf());
     result = HexLoadResult::kStopped;
     break;
   }
   if (result == HexLoadResult::kLoaded && reader.failed()) {
     // Cut off by a read error: the last line read may be incomplete.
-    ui::Text2Buffer("*ERROR: File " + fileName + " could not be read" + CrLf());
+    frontend::Text2Buffer("*ERROR: File " + fileName + " could not be read" + CrLf());
     result = HexLoadResult::kStopped;
   }
   // A load that stopped drops the run that was open; what came before stays.

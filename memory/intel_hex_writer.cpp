@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "frontend/terminal.h"
 #include "memory/intel_hex.h"
 #include "memory/memory_image.h"
 #include "memory/memory_segments.h"
 #include "memory/selections.h"
 #include "memory/text_helpers.h"
 #include "platform/files.h"
-#include "ui/terminal.h"
 
 namespace memory {
 namespace {
@@ -109,11 +109,11 @@ bool HexWriter::Close() {
 // other value would write records no reader can take, or never advance.
 bool CheckRecordFormat(int recordSize, int recordType) {
   if (recordSize < 1 || recordSize > 255) {
-    ui::Text2Buffer("*ERROR: Illegal record size" + CrLf());
+    frontend::Text2Buffer("*ERROR: Illegal record size" + CrLf());
     return false;
   }
   if (recordType != kHexFormat2 && recordType != kHexFormat4) {
-    ui::Text2Buffer("*ERROR: Illegal record type" + CrLf());
+    frontend::Text2Buffer("*ERROR: Illegal record type" + CrLf());
     return false;
   }
   return true;
@@ -121,7 +121,7 @@ bool CheckRecordFormat(int recordSize, int recordType) {
 
 // The same report whether the file could not be made or not be finished.
 bool NotWritten(const std::string& fileName) {
-  ui::Text2Buffer("*ERROR: File " + fileName + " not written" + CrLf());
+  frontend::Text2Buffer("*ERROR: File " + fileName + " not written" + CrLf());
   return false;
 }
 
@@ -145,7 +145,7 @@ bool SaveHexBlock(const std::string& fileName, std::int32_t startAddr, std::int3
                   int recordSize, int recordType) {
   if (!CheckRecordFormat(recordSize, recordType)) return false;
   if (!IsMemAddress(startAddr) || !IsMemAddress(endAddr)) {
-    ui::Text2Buffer("*ERROR: Illegal address range" + CrLf());
+    frontend::Text2Buffer("*ERROR: Illegal address range" + CrLf());
     return false;
   }
   HexWriter w(recordType);

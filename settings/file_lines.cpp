@@ -3,9 +3,9 @@
 
 #include <cstdio>
 
+#include "frontend/terminal.h"
 #include "memory/text_helpers.h"
 #include "platform/files.h"
-#include "ui/terminal.h"
 
 namespace settings {
 
@@ -65,7 +65,7 @@ std::optional<std::int32_t> LeadingDecimal(std::string_view text, std::int32_t l
 }
 
 void ReportMissingFile(const std::string& fileName) {
-  ui::Text2Buffer("*ERROR: File " + fileName + " not found" + memory::CrLf());
+  frontend::Text2Buffer("*ERROR: File " + fileName + " not found" + memory::CrLf());
 }
 
 bool ReadLinesOrReport(const std::string& fileName, std::vector<std::string>& lines) {

@@ -1,12 +1,13 @@
 // The shared settings, their start-up reset and their defaults.
 #include "settings/globals.h"
 
+#include "frontend/host.h"
 #include "memory/text_helpers.h"
 #include "platform/files.h"
+#include "settings/log_file.h"
 #include "settings/mem_units.h"
+#include "settings/sfr_lines.h"
 #include "settings/sfr_table.h"
-#include "ui/host.h"
-#include "ui/sfr_window.h"
 
 namespace settings {
 
@@ -102,8 +103,9 @@ void InitGlobals() {
   AddrIDMEM = memory::HexVal("F07A");
   AddrIDPROG = memory::HexVal("F078");
   AddrIDMEM2 = memory::HexVal("F076");
-  for (int i = 0; i < 4; ++i) ui::host().ShowRecentScriptEntry(i, false, "");
+  for (int i = 0; i < 4; ++i) frontend::host().ShowRecentScriptEntry(i, false, "");
   LogFileName = platform::ProgramFolder() + "\\LOG.TXT";
+  MirrorTerminalToLog();
 }
 
 namespace {
@@ -185,7 +187,7 @@ void DefaultPreferences() {
     UserScriptEnabled[i] = 0;
   }
   for (int i = 0; i < SfrCount; ++i) SfrTable[i].Shown = 0;
-  ui::ClearSfrLines();
+  ClearSfrLines();
   DefaultProtocolCodes();
   BlankChar = ".";
   ColorBgNormal = 0xFFFFFF;

@@ -136,7 +136,7 @@ extern std::int32_t LogEnabled;  // 1 logging on
 
 // Once at start-up, before any definition or preference file is read: target
 // state, table counts, identification register addresses, the Script menu's
-// recent entries hidden, the log file name.
+// recent entries hidden, the log file name and the terminal mirrored into it.
 void InitGlobals();
 
 // First step of every preference load: every preference-backed setting gets

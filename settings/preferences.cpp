@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include "frontend/host.h"
 #include "memory/text_helpers.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
@@ -16,9 +17,8 @@
 #include "settings/globals.h"
 #include "settings/mem_keys.h"
 #include "settings/mem_units.h"
+#include "settings/sfr_lines.h"
 #include "settings/sfr_table.h"
-#include "ui/host.h"
-#include "ui/sfr_window.h"
 
 namespace settings {
 namespace {
@@ -211,7 +211,7 @@ std::vector<Key> MakeKeys() {
       {kFrontend, "DISPLAY",
        [](const std::string& v) {
          std::int16_t i = FindSfr(v);
-         if (i >= 0) ui::AddSfr(i);
+         if (i >= 0) settings::AddSfr(i);
        }},
   };
   for (int n = 0; n < 4; ++n) {
@@ -220,7 +220,7 @@ std::vector<Key> MakeKeys() {
     k.push_back({kFiles, kLast[n], [n](const std::string& v) {
                    if (v.empty()) return;
                    LastScripts[n] = v;
-                   ui::host().ShowRecentScriptEntry(n, true, v);
+                   frontend::host().ShowRecentScriptEntry(n, true, v);
                  }});
     k.push_back({kFiles, kUser[n], [n](const std::string& v) {
                    if (v.empty()) {
@@ -228,7 +228,7 @@ std::vector<Key> MakeKeys() {
                      return;
                    }
                    UserScript[n] = v;
-                   ui::host().ShowUserScriptButton(n, true, v);
+                   frontend::host().ShowUserScriptButton(n, true, v);
                    UserScriptEnabled[n] = -1;
                  }});
   }

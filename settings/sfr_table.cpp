@@ -5,9 +5,9 @@
 #include <optional>
 #include <vector>
 
+#include "frontend/host.h"
 #include "memory/text_helpers.h"
 #include "settings/file_lines.h"
-#include "ui/host.h"
 
 namespace settings {
 
@@ -130,7 +130,7 @@ void LoadSfrFile(const std::string& fileName) {
   std::vector<std::string> lines;
   if (!ReadLinesOrReport(fileName, lines)) {
     // The picker must not keep indexes into the old table.
-    ui::host().RefillSfrPicker();
+    frontend::host().RefillSfrPicker();
     return;
   }
   for (const std::string& line : lines) ReadLine(line);
@@ -138,7 +138,7 @@ void LoadSfrFile(const std::string& fileName) {
   if (FindSfr("ONES") == -1 && SfrCount < kSfrCapacity) AddEntry("ONES", 0xFF1E, 0x8F, 0);
   std::stable_sort(SfrTable.begin(), SfrTable.begin() + SfrCount,
                    [](const TSfr& a, const TSfr& b) { return a.Name < b.Name; });
-  ui::host().RefillSfrPicker();
+  frontend::host().RefillSfrPicker();
 }
 
 std::int16_t FindSfr(const std::string& name) {

@@ -12,8 +12,8 @@
 #include <QVBoxLayout>
 
 #include "commands/connection.h"
+#include "frontend/terminal.h"
 #include "ui/startup.h"
-#include "ui/terminal.h"
 
 namespace {
 // The core's text is Latin-1 bytes.
@@ -32,11 +32,11 @@ FToviRex::FToviRex(QWidget* parent) : QMainWindow(parent) {
   terminalFont.setFixedPitch(true);
   terminal_->setFont(terminalFont);
   setCentralWidget(terminal_);
-  ui::SetHost(this);
+  frontend::SetHost(this);
   RedrawTerminal();
 }
 
-FToviRex::~FToviRex() { ui::SetHost(nullptr); }
+FToviRex::~FToviRex() { frontend::SetHost(nullptr); }
 
 QString FToviRex::TerminalText() const { return terminal_->toPlainText(); }
 
@@ -51,7 +51,7 @@ void FToviRex::TerminalChanged() {
 void FToviRex::RedrawTerminal() {
   redrawPending_ = false;
   QString text;
-  const auto& lines = ui::TerminalLines();
+  const auto& lines = frontend::TerminalLines();
   for (std::size_t i = 0; i < lines.size(); ++i) {
     if (i > 0) text += '\n';
     text += Latin1(lines[i]);

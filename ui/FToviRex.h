@@ -5,13 +5,13 @@
 #include <QMainWindow>
 #include <string>
 
-#include "ui/host.h"
+#include "frontend/host.h"
 
 class QLabel;
 class QPlainTextEdit;
 class QWidget;
 
-class FToviRex : public QMainWindow, public ui::Host {
+class FToviRex : public QMainWindow, public frontend::Host {
   Q_OBJECT
 
  public:
@@ -23,7 +23,7 @@ class FToviRex : public QMainWindow, public ui::Host {
   // The message window of _cmessage; nullptr until it was first shown.
   QWidget* MessageWindow() const { return message_; }
 
-  // ui::Host
+  // frontend::Host
   void TerminalChanged() override;
   void SetHourglass(bool busy) override;
   void ShowContinuousMessage(const std::string& text) override;

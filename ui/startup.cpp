@@ -2,15 +2,16 @@
 #include "ui/startup.h"
 
 #include "commands/script_engine.h"
+#include "frontend/host.h"
+#include "frontend/terminal.h"
 #include "link/serial_port.h"
 #include "memory/memory_image.h"
 #include "memory/selections.h"
 #include "memory/text_helpers.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
+#include "settings/log_file.h"
 #include "settings/settings.h"
-#include "ui/host.h"
-#include "ui/terminal.h"
 
 namespace ui {
 
@@ -26,7 +27,7 @@ void StartUp() {
   g_startUpDone = false;
   const std::string folder = platform::ProgramFolder() + "\\";
 
-  ClearTerminal();  // the terminal's first, empty entry
+  frontend::ClearTerminal();  // the terminal's first, empty entry
   settings::InitGlobals();
   settings::LoadCTypes(folder + "mctypes.dat");
   // A preference load ends by applying the link settings to the port.
@@ -38,14 +39,14 @@ void StartUp() {
   settings::LoadOpcodes();
 
   settings::TargetState = 0;
-  host().RefreshStatus();
-  host().RefreshFeatureButtons();
+  frontend::host().RefreshStatus();
+  frontend::host().RefreshFeatureButtons();
 
   memory::ClearSelections();
-  host().GotoPage(0);
-  host().RefreshMemory();
+  frontend::host().GotoPage(0);
+  frontend::host().RefreshMemory();
 
-  if (settings::LogEnabled == 1) (void)WriteLogHeader();
+  if (settings::LogEnabled == 1) (void)settings::WriteLogHeader();
   Activated = 0;
   g_startUpDone = true;
 }

@@ -73,7 +73,7 @@ TEST_F(Transfers, ProgressLinesRunOnAcrossRanges) {
   EXPECT_EQ(frames[1].addr, 0x100);
   EXPECT_EQ(host.calls, (std::vector<std::string>{"SetHourglass 1", "RefreshMemory", "SetHourglass 0"}));
 
-  ui::ClearTerminal();
+  frontend::ClearTerminal();
   EXPECT_EQ(commands::DoUpload(), 0);
   EXPECT_EQ(Lines(), (std::vector<std::string>{"*Upload:  16 bytes ", "*Upload:  32 bytes "}));
 }
@@ -167,7 +167,7 @@ TEST_F(Transfers, CompareReportsDifferencesAndKeepsTheExpectedBytes) {
   EXPECT_TRUE(memory::IsMemValid(0x703));
 
   // The same into a report file: the progress line stays in the terminal.
-  ui::ClearTerminal();
+  frontend::ClearTerminal();
   const std::string report = folder.path() + "/report.txt";
   EXPECT_EQ(commands::DoCompare(report), 2);
   EXPECT_EQ(Lines(), std::vector<std::string>{"*Compare:  16 bytes "});
@@ -178,7 +178,7 @@ TEST_F(Transfers, CompareReportsDifferencesAndKeepsTheExpectedBytes) {
 
   // All equal: 0, and every byte Valid.
   board->PokeBlock(0x700, data);
-  ui::ClearTerminal();
+  frontend::ClearTerminal();
   EXPECT_EQ(commands::DoCompare(""), 0);
   EXPECT_EQ(Lines().back(), "*Comparison:  0 of  16 bytes not corresponding");
   EXPECT_TRUE(memory::IsMemValid(0x702));

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "frontend/terminal.h"
 #include "memory/memory_image.h"
 #include "memory/selections.h"
 #include "settings/globals.h"
 #include "test_support.h"
-#include "ui/terminal.h"
 
 namespace commandtest {
 
@@ -23,12 +23,12 @@ class CommandTest : public ::testing::Test {
     memory::InitMemory();
     memory::ClearSelections();
     memory::SavedSelCount = 0;
-    ui::ClearTerminal();
+    frontend::ClearTerminal();
   }
 
   // The finished terminal lines.
   static std::vector<std::string> Lines() {
-    std::vector<std::string> out = ui::TerminalLines();
+    std::vector<std::string> out = frontend::TerminalLines();
     out.pop_back();  // the current (unfinished) line
     return out;
   }

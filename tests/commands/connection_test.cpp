@@ -37,7 +37,7 @@ TEST_F(Connection, FullConnectLaunchesReadsConfiguresAndRefreshes) {
   board->PokeWord(0xF0E2, 0x2600);  // RSTCFG: CS0-CS4, A16-A19, factor 2,5
   board->PokeWord(0xFF30, 0xC123);  // SYSSTAT: both locked
   board->PokeWord(0xFF10, 0xBEEF);  // PSW, shown in the SFR window
-  ui::AddSfr(settings::FindSfr("PSW"));
+  settings::AddSfr(settings::FindSfr("PSW"));
   settings::TargetConfig.UseDPP3 = 1;
   settings::TargetConfig.DPP3 = 0x0003;
   settings::TargetConfig.UseEINIT = 1;
@@ -82,7 +82,7 @@ TEST_F(Connection, FullConnectLaunchesReadsConfiguresAndRefreshes) {
                                 "*Oscillator is locked, PLL is locked", "*Initialisation: Write to DPP3",
                                 "*Initialisation: Call EINIT Command"}))
       << Joined();
-  EXPECT_EQ(ui::SfrLines(), std::vector<std::string>{"PSW        00FF10  BEEF"});
+  EXPECT_EQ(settings::SfrLines(), std::vector<std::string>{"PSW        00FF10  BEEF"});
   EXPECT_GE(host.Count("RefreshMemory"), 1);
   EXPECT_EQ(host.calls.back(), "SetHourglass 0");
   EXPECT_TRUE(InOrder(host.calls, {"SetHourglass 1", "RefreshMemory", "RefreshSfrWindow", "RefreshStatus",
@@ -132,7 +132,7 @@ TEST_F(Connection, FailedLaunchLeavesTheTargetNotConnected) {
     board->Reset();
     board->ClearFaults();
     board->InjectFault(AnswerFault(c.answer, c.action));
-    ui::ClearTerminal();
+    frontend::ClearTerminal();
     host.calls.clear();
     settings::TargetState = 1;
     dialogs.Answer(MsgResult::Ok);
@@ -215,7 +215,7 @@ TEST_F(Connection, ReconnectTakesUpARunningKernel) {
   EXPECT_EQ(host.calls, std::vector<std::string>{"RefreshStatus"});
 
   board->SetSilent(true);
-  ui::ClearTerminal();
+  frontend::ClearTerminal();
   EXPECT_EQ(commands::DoReconnect(), -1);
   EXPECT_EQ(Lines(), std::vector<std::string>{"*ERROR: Monitor not ready"});
   EXPECT_EQ(settings::TargetState, 0);
@@ -253,7 +253,7 @@ TEST_F(Connection, DisconnectOnlyActsOnAnOpenPort) {
   EXPECT_EQ(host.calls, std::vector<std::string>{"RefreshStatus"});
 
   settings::TargetState = 1;
-  ui::ClearTerminal();
+  frontend::ClearTerminal();
   host.calls.clear();
   EXPECT_EQ(commands::DoDisconnect(), 0);
   EXPECT_TRUE(Lines().empty());
@@ -277,7 +277,7 @@ TEST_F(Connection, Asc1SwitchAndItsTwoFailures) {
 
   // First half cancelled: no line of its own.
   SelectSomething();
-  ui::ClearTerminal();
+  frontend::ClearTerminal();
   board->ClearTrace();
   dialogs.Answer(MsgResult::Cancel);
   EXPECT_EQ(commands::DoAsc02Asc1(), -1);
@@ -290,7 +290,7 @@ TEST_F(Connection, Asc1SwitchAndItsTwoFailures) {
   config.asc1ConnectReply = {0xAA, 0x00};
   board->SetConfig(config);
   SelectSomething();
-  ui::ClearTerminal();
+  frontend::ClearTerminal();
   settings::TargetState = 1;
   dialogs.Answer(MsgResult::Ok);
   dialogs.Answer(MsgResult::Ok);

@@ -159,7 +159,7 @@ TEST_F(ImageCommands, ClearMemoryAndSelectionLines) {
 
   commands::DoShowSelections();
   EXPECT_EQ(Lines(), (std::vector<std::string>{"Selection 0: 000020 to 000021", "Selection 1: 123456 to 123460"}));
-  ui::ClearTerminal();
+  frontend::ClearTerminal();
   commands::DoClearSelections();
   commands::DoShowSelections();
   EXPECT_TRUE(Lines().empty());
@@ -182,7 +182,7 @@ TEST_F(ImageCommands, LoadAndSaveThroughTheProgramFolder) {
   EXPECT_EQ(Lines().back(), "*ERROR: file " + folder.path() + "\\missing.hex not found !");
   commandtest::ExpectHourglassRestored(host);
 
-  ui::ClearTerminal();
+  frontend::ClearTerminal();
   host.calls.clear();
   ASSERT_EQ(commands::DoLoad("in.hex"), 0);
   EXPECT_EQ(Lines(), std::vector<std::string>{"*Load:  4 bytes loaded"});
@@ -190,17 +190,17 @@ TEST_F(ImageCommands, LoadAndSaveThroughTheProgramFolder) {
   EXPECT_EQ(host.Count("GotoPage 1"), 1);
 
   // A full local path is used as it stands.
-  ui::ClearTerminal();
+  frontend::ClearTerminal();
   EXPECT_EQ(commands::DoLoad(folder.path() + "/in.hex"), 0);
   EXPECT_EQ(Lines(), std::vector<std::string>{"*Load:  4 bytes loaded"});
 
-  ui::ClearTerminal();
+  frontend::ClearTerminal();
   EXPECT_EQ(commands::DoSave("out.hex", 16, 4), 0);
   EXPECT_EQ(Lines(), std::vector<std::string>{"*SaveAs: selection written to file"});
   EXPECT_EQ(folder.Read("out.hex"), ":020000040000FA\r\n:0400100001020304E2\r\n:00000001FF\r\n");
 
   // A file that cannot be written is reported, not announced as saved.
-  ui::ClearTerminal();
+  frontend::ClearTerminal();
   EXPECT_EQ(commands::DoSave("no-such-folder\\out.hex", 16, 4), -1);
   EXPECT_EQ(Joined().rfind("*ERROR: ", 0), 0u) << Joined();
   EXPECT_EQ(Joined().find("*SaveAs"), std::string::npos);

@@ -178,7 +178,7 @@ TEST_F(Relocation, MovesTheKernelAndItsMarks) {
 
   // And back again, from the relocated address (the kernel is taken from its
   // file and moved to where it runs first).
-  ui::ClearTerminal();
+  frontend::ClearTerminal();
   ASSERT_EQ(commands::DoMoveMonitor(kKernelAddr), 0) << Joined();
   EXPECT_EQ(board->GetCounters().relocations, 2);
   EXPECT_FALSE(memory::IsMemProtected(kNew));
@@ -228,7 +228,7 @@ TEST_F(Relocation, KernelFileThatStopsPartWayIsNotMoved) {
 TEST_F(Relocation, OverlappingOrTooHighAreasAreRefused) {
   for (std::int32_t target : {kKernelAddr, kKernelAddr + 0x10, kKernelAddr - 0x10, 0xFFFFF0}) {
     SCOPED_TRACE(target);
-    ui::ClearTerminal();
+    frontend::ClearTerminal();
     EXPECT_EQ(commands::DoMoveMonitor(target), -1);
     ASSERT_EQ(Lines().size(), 1u);
     EXPECT_EQ(Lines()[0].rfind("*ERROR: ", 0), 0u);
@@ -240,7 +240,7 @@ TEST_F(Relocation, OverlappingOrTooHighAreasAreRefused) {
 
   // A kernel file that is not there: reported before anything changes.
   std::filesystem::remove(kernelPath);
-  ui::ClearTerminal();
+  frontend::ClearTerminal();
   EXPECT_EQ(commands::DoMoveMonitor(0xD00000), -1);
   EXPECT_EQ(Joined(), "*ERROR: File " + folder.path() + "\\MCProg\\TOVIREX.HEX not found");
   EXPECT_TRUE(FromPc().empty());

@@ -16,16 +16,16 @@
 
 #include "board_port.h"
 #include "command_fixture.h"
+#include "hex_text.h"
 #include "link/serial_port.h"
 #include "link/transport.h"
 #include "platform/event_loop.h"
-#include "hex_text.h"
 #include "qt_app.h"
 #include "settings/globals.h"
 #include "settings/mem_units.h"
+#include "settings/sfr_lines.h"
 #include "settings/sfr_table.h"
 #include "tools/targetsim/board.h"
-#include "ui/sfr_window.h"
 
 namespace commandtest {
 
@@ -96,7 +96,7 @@ class LineTest : public CommandTest {
     if (board) board->Stop();
     ::unsetenv("TOVIREX_COM1");
     settings::TargetState = 0;
-    ui::ClearSfrLines();
+    settings::ClearSfrLines();
   }
 
   // A board in bootstrap mode that knows the test's loader and kernel files.

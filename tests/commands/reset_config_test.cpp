@@ -55,7 +55,7 @@ TEST_F(ResetConfig, DecodesEveryFieldIntoItsLine) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.words.rstcfg);
-    ui::ClearTerminal();
+    frontend::ClearTerminal();
     Keep(c.words);
     EXPECT_EQ(commands::ShowResetConfig(), 0);
     EXPECT_EQ(Lines(), c.lines);
@@ -69,7 +69,7 @@ TEST_F(ResetConfig, DecodesEveryFieldIntoItsLine) {
   };
   for (const auto& [rstcfg, index, line] : more) {
     Keep({rstcfg, 0, 0, 0, 0, 0});
-    ui::ClearTerminal();
+    frontend::ClearTerminal();
     commands::ShowResetConfig();
     ASSERT_EQ(Lines().size(), 8u);
     EXPECT_EQ(Lines()[index], line);
@@ -82,7 +82,7 @@ TEST_F(ResetConfig, DecodesEveryFieldIntoItsLine) {
   };
   for (const auto& [tstmod, idmem, line] : chips) {
     Keep({0, 0, tstmod, 0, 0, idmem});
-    ui::ClearTerminal();
+    frontend::ClearTerminal();
     commands::ShowResetConfig();
     ASSERT_EQ(Lines().size(), 8u);
     EXPECT_EQ(Lines()[1], line);
@@ -127,7 +127,7 @@ TEST_F(ResetConfig, RegisterMissingFromTheTableIsAFailedReadWithoutAFrame) {
   EXPECT_TRUE(FromPc().empty());
 
   SetSfrTable({"IDMEM"});
-  ui::ClearTerminal();
+  frontend::ClearTerminal();
   EXPECT_EQ(commands::ReadResetConfig(), -6);
   EXPECT_EQ(MainFrames(FromPc()).size(), 5u);
 }
@@ -178,7 +178,7 @@ TEST_F(ResetConfig, IdentificationTextsForOtherValues) {
   EXPECT_EQ(lines[9], "*idreg: IDMEM2/Size= 16380 KByte");
 
   board->PokeWord(0xF07E, 0x123 << 5);
-  ui::ClearTerminal();
+  frontend::ClearTerminal();
   commands::DoIdReg();
   EXPECT_EQ(Lines()[0], "*idreg: MANUF=0123 >> Unknown Manufacturer");
 
@@ -194,7 +194,7 @@ TEST_F(ResetConfig, IdentificationTextsForOtherValues) {
     const auto& [dept, deptLine, typeLine] = texts[i];
     board->PokeWord(0xF07E, dept);
     board->PokeWord(0xF07A, types[i] << 12);
-    ui::ClearTerminal();
+    frontend::ClearTerminal();
     commands::DoIdReg();
     ASSERT_EQ(Lines().size(), 10u);
     EXPECT_EQ(Lines()[1], deptLine);
@@ -210,7 +210,7 @@ TEST_F(ResetConfig, FailedIdentificationReadStillDecodesAll) {
   EXPECT_EQ(MainFrames(FromPc()).size(), 5u);
 
   settings::TargetState = 0;
-  ui::ClearTerminal();
+  frontend::ClearTerminal();
   board->ClearTrace();
   EXPECT_EQ(commands::DoIdReg(), -100);
   EXPECT_EQ(Lines(), std::vector<std::string>{"*ERROR: Not Connected to Target"});

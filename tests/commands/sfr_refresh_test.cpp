@@ -1,7 +1,8 @@
 // The SFR window's refresh: two one-byte reads per listed SFR while
 // connected, the image alone otherwise.
+#include "commands/sfr_refresh.h"
 #include "line_fixture.h"
-#include "ui/sfr_window.h"
+#include "settings/sfr_lines.h"
 
 namespace {
 
@@ -12,20 +13,20 @@ class SfrRefresh : public LineTest {
   void SetUp() override {
     LineTest::SetUp();
     StartBoard(MonitorConfig());
-    ui::ClearSfrLines();
+    settings::ClearSfrLines();
   }
 };
 
 TEST_F(SfrRefresh, ReadsEachListedSfrByteByByteWhenConnected) {
   board->PokeWord(0xFF10, 0x0203);
   board->PokeWord(0xFE06, 0xA55A);
-  ui::AddSfr(settings::FindSfr("PSW"));
-  ui::SfrLines().push_back("NOSUCH     001234  0000");  // not in the table: left as it is
-  ui::AddSfr(settings::FindSfr("DPP3"));
+  settings::AddSfr(settings::FindSfr("PSW"));
+  settings::SfrLines().push_back("NOSUCH     001234  0000");  // not in the table: left as it is
+  settings::AddSfr(settings::FindSfr("DPP3"));
   host.calls.clear();
 
-  ui::RefreshSfr();
-  EXPECT_EQ(ui::SfrLines(), (std::vector<std::string>{"PSW        00FF10  0203", "NOSUCH     001234  0000",
+  commands::RefreshSfr();
+  EXPECT_EQ(settings::SfrLines(), (std::vector<std::string>{"PSW        00FF10  0203", "NOSUCH     001234  0000",
                                                       "DPP3       00FE06  A55A"}));
   const auto frames = MainFrames(FromPc());
   ASSERT_EQ(frames.size(), 4u);
@@ -40,30 +41,30 @@ TEST_F(SfrRefresh, ReadsEachListedSfrByteByByteWhenConnected) {
 }
 
 TEST_F(SfrRefresh, NotConnectedRebuildsFromTheImageAlone) {
-  ui::AddSfr(settings::FindSfr("PSW"));
+  settings::AddSfr(settings::FindSfr("PSW"));
   memory::SetMemByte(0xFF10, 0x34);
   memory::SetMemByte(0xFF11, 0x12);
   settings::TargetState = 0;
-  ui::RefreshSfr();
-  EXPECT_EQ(ui::SfrLines(), std::vector<std::string>{"PSW        00FF10  1234"});
+  commands::RefreshSfr();
+  EXPECT_EQ(settings::SfrLines(), std::vector<std::string>{"PSW        00FF10  1234"});
   EXPECT_TRUE(FromPc().empty());
   EXPECT_EQ(targetlink::ReceiveThreshold(), 1);
 }
 
 TEST_F(SfrRefresh, FailedReadShowsWhatTheImageHolds) {
-  ui::AddSfr(settings::FindSfr("PSW"));
+  settings::AddSfr(settings::FindSfr("PSW"));
   memory::SetMemByte(0xFF10, 0x77);
   board->SetSilent(true);
-  ui::RefreshSfr();
-  EXPECT_EQ(ui::SfrLines(), std::vector<std::string>{"PSW        00FF10  0077"});
+  commands::RefreshSfr();
+  EXPECT_EQ(settings::SfrLines(), std::vector<std::string>{"PSW        00FF10  0077"});
 }
 
 TEST_F(SfrRefresh, WhileAnotherExchangeWaitsReadsNothingAndLeavesItsThreshold) {
-  ui::AddSfr(settings::FindSfr("PSW"));
+  settings::AddSfr(settings::FindSfr("PSW"));
   memory::SetMemByte(0xFF10, 0x77);
   OtherExchangeWaiting other;
-  ui::RefreshSfr();
-  EXPECT_EQ(ui::SfrLines(), std::vector<std::string>{"PSW        00FF10  0077"});
+  commands::RefreshSfr();
+  EXPECT_EQ(settings::SfrLines(), std::vector<std::string>{"PSW        00FF10  0077"});
   EXPECT_EQ(targetlink::ReceiveThreshold(), 0);
   EXPECT_TRUE(FromPc().empty());
 }

@@ -18,8 +18,9 @@
 
 #include "commands/interpreter.h"
 #include "commands/script_vars.h"
-#include "memory/memory_image.h"
+#include "frontend/terminal.h"
 #include "memory/intel_hex.h"
+#include "memory/memory_image.h"
 #include "memory/text_helpers.h"
 #include "platform/dialogs_gui.h"
 #include "platform/event_loop.h"
@@ -28,7 +29,6 @@
 #include "tools/targetsim/board.h"
 #include "ui/FToviRex.h"
 #include "ui/startup.h"
-#include "ui/terminal.h"
 
 namespace {
 
@@ -96,7 +96,7 @@ class Program : public ::testing::Test {
 };
 
 std::vector<std::string> Finished() {
-  Lines lines = ui::TerminalLines();
+  Lines lines = frontend::TerminalLines();
   lines.pop_back();
   return lines;
 }

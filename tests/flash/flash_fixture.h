@@ -14,10 +14,11 @@
 #include <utility>
 #include <vector>
 
+#include "frontend/terminal.h"
+#include "hex_text.h"
 #include "link/serial_port.h"
 #include "memory/memory_image.h"
 #include "memory/selections.h"
-#include "hex_text.h"
 #include "qt_app.h"
 #include "settings/globals.h"
 #include "settings/mem_units.h"
@@ -25,7 +26,6 @@
 #include "test_support.h"
 #include "tools/targetsim/board.h"
 #include "tools/targetsim/flash_model.h"
-#include "ui/terminal.h"
 
 namespace flashtest {
 
@@ -91,7 +91,7 @@ class FlashTest : public ::testing::Test {
     memory::InitMemory();
     memory::ClearSelections();
     memory::SavedSelCount = 0;
-    ui::ClearTerminal();
+    frontend::ClearTerminal();
     settings::SfrCount = 2;
     settings::SfrTable[0] = settings::TSfr{};
     settings::SfrTable[0].Name = "CP";
@@ -140,7 +140,7 @@ class FlashTest : public ::testing::Test {
 
   // The finished terminal lines.
   static std::vector<std::string> Lines() {
-    std::vector<std::string> out = ui::TerminalLines();
+    std::vector<std::string> out = frontend::TerminalLines();
     out.pop_back();
     return out;
   }

@@ -50,7 +50,7 @@ TEST_F(FlashOpsTest, FirstEraseLoadsTheDriverOnceAndErasesTheSector) {
   ExpectPointerRestored();
 
   // The driver stays: a second erase sends the call frame and nothing else.
-  ui::ClearTerminal();
+  frontend::ClearTerminal();
   const int frames = Frames();
   board->PokeBlock(0x10000, Bytes(4, 0x00));
   ASSERT_EQ(commands::FlashErase(0, 0), 0);
@@ -227,7 +227,7 @@ TEST_F(FlashOpsTest, FailedCallPrintsTheFailureLineAndKeepsTheDriver) {
   ASSERT_EQ(commands::FlashErase(0, 0), 0);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.failure);
-    ui::ClearTerminal();
+    frontend::ClearTerminal();
     host.calls.clear();
     FailNextCall(*board);
     EXPECT_EQ(c.run(), -1);
@@ -238,14 +238,14 @@ TEST_F(FlashOpsTest, FailedCallPrintsTheFailureLineAndKeepsTheDriver) {
   }
   EXPECT_EQ(status, 4321);
   // No reload afterwards.
-  ui::ClearTerminal();
+  frontend::ClearTerminal();
   ASSERT_EQ(commands::FlashErase(0, 1), 0);
   EXPECT_EQ(Lines(), std::vector<std::string>{"*Erase: Sector 1 in IFLASH successfully erased"});
 }
 
 TEST_F(FlashOpsTest, FailedDriverDownloadLeavesNoUnitLoaded) {
   ASSERT_EQ(commands::FlashErase(1, 0), 0);  // unit B's driver is in target RAM
-  ui::ClearTerminal();
+  frontend::ClearTerminal();
   host.calls.clear();
   targetsim::Fault fault;
   fault.command = settings::C_WRITE_BLOCK;
@@ -263,7 +263,7 @@ TEST_F(FlashOpsTest, FailedDriverDownloadLeavesNoUnitLoaded) {
   ExpectPointerRestored();
 
   // B's driver is loaded again before its next call.
-  ui::ClearTerminal();
+  frontend::ClearTerminal();
   ASSERT_EQ(commands::FlashErase(1, 0), 0);
   EXPECT_EQ(Lines().front(), "*Erase: loading driver DRIVERS\\FLASHB.HEX");
 }
@@ -274,7 +274,7 @@ TEST_F(FlashOpsTest, UnusableDriverFileIsAFailedLoadWithoutTraffic) {
   for (const std::string path : {"DRIVERS\\MISSING.HEX", "DRIVERS\\EMPTY.HEX", ""}) {
     SCOPED_TRACE(path);
     settings::MemUnits[0].DriverPath = path;
-    ui::ClearTerminal();
+    frontend::ClearTerminal();
     host.calls.clear();
     const int frames = Frames();
     EXPECT_EQ(commands::FlashErase(0, 0), -2);

@@ -84,7 +84,7 @@ TEST_F(FlashProgramTest, BurstsSharedBySelectionsAreProgrammedOnce) {
   for (const auto& c : cases) {
     board->PokeBlock(0x10000, Bytes(8, 0xFF));
     model->ClearCalls();
-    ui::ClearTerminal();
+    frontend::ClearTerminal();
     SetList(c.list);
     ASSERT_EQ(commands::FlashProgram(), 0);
     EXPECT_EQ(Bursts(), c.bursts);
@@ -177,7 +177,7 @@ TEST_F(FlashProgramTest, BurstReachingIntoTheNextSectionErasesItFirst) {
     board->PokeBlock(0x10000, Bytes(0x200, 0x5A));
     board->PokeBlock(0x10102, Bytes(2, 0xFF));
     model->ClearCalls();
-    ui::ClearTerminal();
+    frontend::ClearTerminal();
     SetList({{0x100FE, c.selEnd}});
     ASSERT_EQ(commands::FlashIProgram(), 0);
     EXPECT_EQ(Erases(), c.erases);
@@ -294,7 +294,7 @@ TEST_F(FlashProgramTest, FailingEraseStopsBeforeTheSection) {
 
 TEST_F(FlashProgramTest, NothingToProgram) {
   for (const Ranges& list : {Ranges{}, Ranges{{0x0, 0x1F}, {0x30000, 0x3000F}}}) {
-    ui::ClearTerminal();
+    frontend::ClearTerminal();
     host.calls.clear();
     SetList(list);
     ASSERT_EQ(commands::FlashIProgram(), 0);

@@ -4,11 +4,11 @@
 #include <cstdlib>
 
 #include "commands/script_vars.h"
+#include "frontend/terminal.h"
 #include "link/serial_port.h"
 #include "memory/memory_image.h"
 #include "memory/selections.h"
 #include "settings/settings.h"
-#include "ui/terminal.h"
 
 namespace interptest {
 
@@ -21,7 +21,7 @@ void CleanSystem::SetUp() {
   settings::AbortScript = 0;
   memory::InitMemory();
   memory::ClearSelections();
-  ui::ClearTerminal();
+  frontend::ClearTerminal();
   commands::ScriptVars.fill(0);
   host.calls.clear();
 }
@@ -45,12 +45,12 @@ void CleanSystem::SetSfrs(const std::vector<std::pair<std::string, std::int32_t>
 }
 
 std::vector<std::string> CleanSystem::Finished(std::size_t from) {
-  const auto& all = ui::TerminalLines();
+  const auto& all = frontend::TerminalLines();
   std::vector<std::string> out;
   for (std::size_t i = from; i + 1 < all.size(); ++i) out.push_back(all[i]);
   return out;
 }
 
-void CleanSystem::Mark() { ui::ClearTerminal(); }
+void CleanSystem::Mark() { frontend::ClearTerminal(); }
 
 }  // namespace interptest

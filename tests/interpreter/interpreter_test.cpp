@@ -8,11 +8,11 @@
 #include "commands/interpreter.h"
 #include "commands/script_vars.h"
 #include "fixture.h"
+#include "frontend/terminal.h"
 #include "memory/memory_image.h"
 #include "memory/selections.h"
 #include "settings/settings.h"
-#include "ui/sfr_window.h"
-#include "ui/terminal.h"
+#include "settings/sfr_lines.h"
 
 namespace {
 
@@ -325,10 +325,10 @@ TEST_F(Interpreter, SfrWindowCommands) {
   SetSfrs({{"PSW", 0xFF10}, {"SP", 0xFE12}});
   EXPECT_EQ(commands::ExecuteCommand("_addsfr psw"), 0);
   EXPECT_EQ(commands::ExecuteCommand("_addsfr SP"), 0);
-  EXPECT_EQ(ui::SfrLines().size(), 2u);
+  EXPECT_EQ(settings::SfrLines().size(), 2u);
   EXPECT_EQ(commands::ExecuteCommand("_removesfr PSW"), 0);
-  ASSERT_EQ(ui::SfrLines().size(), 1u);
-  EXPECT_EQ(ui::SfrLineName(ui::SfrLines()[0]), "SP");
+  ASSERT_EQ(settings::SfrLines().size(), 1u);
+  EXPECT_EQ(settings::SfrLineName(settings::SfrLines()[0]), "SP");
   EXPECT_EQ(commands::ExecuteCommand("_refreshsfr"), 0);
 }
 
@@ -382,7 +382,7 @@ TEST_F(Interpreter, SetLogFileStartsANewLog) {
   EXPECT_EQ(settings::LogFileName, log);
   EXPECT_EQ(settings::LogEnabled, 1);
   EXPECT_EQ(folder.Read("run.txt"), "");  // the echo came before the switch
-  ui::Text2Buffer("*line\r\n");
+  frontend::Text2Buffer("*line\r\n");
   EXPECT_EQ(commands::ExecuteCommand("_writelogfile free text"), 0);
   EXPECT_EQ(folder.Read("run.txt"), "*line\r\n>_writelogfile free text\r\nfree text\r\n");
 

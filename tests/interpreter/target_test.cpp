@@ -17,8 +17,8 @@
 #include "platform/event_loop.h"
 #include "qt_app.h"
 #include "settings/settings.h"
+#include "settings/sfr_lines.h"
 #include "tools/targetsim/board.h"
-#include "ui/sfr_window.h"
 
 namespace {
 
@@ -181,8 +181,8 @@ TEST_F(OnTarget, TheSfrWindowIsReReadAfterEachLine) {
   ASSERT_EQ(commands::ExecuteCommand("_addsfr PSW"), 0);
   board.PokeWord(0xFF10, 0xBEEF);
   EXPECT_EQ(commands::ExecuteCommand("_lock"), 0);
-  ASSERT_EQ(ui::SfrLines().size(), 1u);
-  EXPECT_EQ(ui::SfrLines()[0], "PSW        00FF10  BEEF");
+  ASSERT_EQ(settings::SfrLines().size(), 1u);
+  EXPECT_EQ(settings::SfrLines()[0], "PSW        00FF10  BEEF");
 }
 
 TEST_F(OnTarget, EscDuringAFrameStopsTheScriptAfterThatCommand) {

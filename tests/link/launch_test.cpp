@@ -117,7 +117,7 @@ TEST_F(LaunchTest, MissingOrWrongAnswers) {
     board->Reset();
     board->ClearFaults();
     board->InjectFault(c.fault);
-    ui::ClearTerminal();
+    frontend::ClearTerminal();
     dialogs.Answer(platform::MsgResult::Ok);
     EXPECT_EQ(Launch(), c.result);
     std::vector<std::string> lines = Lines();
@@ -169,7 +169,7 @@ TEST_F(LaunchTest, MissingOrEmptyFileEndsThePreparation) {
   EXPECT_EQ(targetlink::Loader_pre(), -1);
   EXPECT_EQ(Lines(), std::vector<std::string>{"*ERROR: File " + folder.path() + "\\MCProg\\NOTHERE.HEX not found"});
 
-  ui::ClearTerminal();
+  frontend::ClearTerminal();
   folder.Write("MCProg/EMPTY.HEX", ":00000001FF\r\n");
   settings::MonitorFile = "MCProg\\EMPTY.HEX";
   EXPECT_EQ(targetlink::Tovirex_pre(), -1);
@@ -179,7 +179,7 @@ TEST_F(LaunchTest, MissingOrEmptyFileEndsThePreparation) {
 
   // A file that stops part-way: what came before the bad line is no image
   // to launch, and an image of an earlier connect does not stay either.
-  ui::ClearTerminal();
+  frontend::ClearTerminal();
   targetlink::LoaderData = {1, 2};
   targetlink::LoaderLength = 2;
   std::string text = HexText({{0x00FA40, Bytes(16, 0x44)}, {0x00FB00, Bytes(16, 0x45)}});
@@ -260,7 +260,7 @@ TEST_F(Asc1Test, Failures) {
   EXPECT_EQ(Lines(), std::vector<std::string>{"*ERROR: ASC1 can not be initialized"});
 
   // A wrong flag on the second channel.
-  ui::ClearTerminal();
+  frontend::ClearTerminal();
   c.asc1ConnectReply = {0x5A, 0xD4};
   board->SetConfig(c);
   dialogs.Answer(platform::MsgResult::Ok);
@@ -271,7 +271,7 @@ TEST_F(Asc1Test, Failures) {
                                                "*ERROR: NO ASC1 Communication Flag "}));
 
   // Nothing at all on the second channel.
-  ui::ClearTerminal();
+  frontend::ClearTerminal();
   board->SetSilent(true);
   dialogs.Answer(platform::MsgResult::Ok);
   EXPECT_EQ(targetlink::Asc02Asc1_ASC1Connection(), -2);

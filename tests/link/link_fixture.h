@@ -12,20 +12,20 @@
 #include <thread>
 #include <vector>
 
+#include "board_port.h"
+#include "frontend/terminal.h"
+#include "hex_text.h"
 #include "link/frames.h"
 #include "link/serial_port.h"
 #include "link/transport.h"
 #include "memory/memory_image.h"
 #include "memory/selections.h"
 #include "platform/event_loop.h"
-#include "board_port.h"
-#include "hex_text.h"
 #include "qt_app.h"
 #include "settings/globals.h"
 #include "settings/sfr_table.h"
 #include "test_support.h"
 #include "tools/targetsim/board.h"
-#include "ui/terminal.h"
 
 namespace linktest {
 
@@ -45,7 +45,7 @@ class LinkTest : public ::testing::Test {
     settings::Timeout = kTimeout;
     memory::InitMemory();
     memory::ClearSelections();
-    ui::ClearTerminal();
+    frontend::ClearTerminal();
     targetlink::SetUnsolicitedHandler(nullptr);
   }
   void TearDown() override {
@@ -92,7 +92,7 @@ class LinkTest : public ::testing::Test {
 
   // The terminal's finished lines.
   static std::vector<std::string> Lines() {
-    std::vector<std::string> out = ui::TerminalLines();
+    std::vector<std::string> out = frontend::TerminalLines();
     if (!out.empty() && out.back().empty()) out.pop_back();
     return out;
   }

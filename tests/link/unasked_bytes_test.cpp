@@ -31,17 +31,17 @@ TEST_F(UnaskedBytes, TargetOutputIsShownAsTextOrHexadecimal) {
   settings::TargetState = 1;
   settings::TerminalMode = 1;
   board->SendUnasked({0x48, 0x69});
-  ASSERT_TRUE(PumpUntil([] { return ui::TerminalLines().back() == "48 69 "; })) << ui::TerminalLines().back();
+  ASSERT_TRUE(PumpUntil([] { return frontend::TerminalLines().back() == "48 69 "; })) << frontend::TerminalLines().back();
 
-  ui::ClearTerminal();
+  frontend::ClearTerminal();
   settings::TerminalMode = 0;
   // A_ACK2 in state 1 and A_APPLICATION_STARTED in state 2 are output too.
   board->SendUnasked({0x48, 0xEA, 0x69});
-  ASSERT_TRUE(PumpUntil([] { return ui::TerminalLines().back() == "H\xEAi"; })) << ui::TerminalLines().back();
+  ASSERT_TRUE(PumpUntil([] { return frontend::TerminalLines().back() == "H\xEAi"; })) << frontend::TerminalLines().back();
   settings::TargetState = 2;
-  ui::ClearTerminal();
+  frontend::ClearTerminal();
   board->SendUnasked({0x03});
-  ASSERT_TRUE(PumpUntil([] { return ui::TerminalLines().back() == "\x03"; }));
+  ASSERT_TRUE(PumpUntil([] { return frontend::TerminalLines().back() == "\x03"; }));
   EXPECT_EQ(settings::TargetState, 2);
 }
 

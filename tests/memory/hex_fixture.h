@@ -8,11 +8,11 @@
 #include <utility>
 #include <vector>
 
+#include "frontend/terminal.h"
 #include "memory/intel_hex.h"
 #include "memory/memory_image.h"
 #include "memory/selections.h"
 #include "test_support.h"
-#include "ui/terminal.h"
 
 namespace hextest {
 
@@ -23,7 +23,7 @@ class HexFile : public ::testing::Test {
   void SetUp() override {
     memory::InitMemory();
     memory::ClearSelections();
-    ui::ClearTerminal();
+    frontend::ClearTerminal();
   }
 
   Ranges List() const {
@@ -33,7 +33,7 @@ class HexFile : public ::testing::Test {
   }
   // The finished terminal lines.
   std::vector<std::string> Terminal() const {
-    auto lines = ui::TerminalLines();
+    auto lines = frontend::TerminalLines();
     lines.pop_back();
     return lines;
   }

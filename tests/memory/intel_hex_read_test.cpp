@@ -133,7 +133,7 @@ TEST_F(HexFile, MalformedLinesEndTheLoad) {
   };
   for (const Case& c : cases) {
     InitMemory();
-    ui::ClearTerminal();
+    frontend::ClearTerminal();
     // A closed run (0-3), then an open one (100-103), then the bad line at 200.
     std::string text = Rec(4, 0, 0) + Rec(4, 0x100, 0x10) + std::string(c.bad) + Rec(4, 0x200, 0x20);
     EXPECT_EQ(Load(text), HexLoadResult::kStopped) << c.bad;

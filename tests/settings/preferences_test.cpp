@@ -204,13 +204,13 @@ TEST_F(PreferencesTest, LoadingWhatWasSavedAndSavingAgainGivesTheSameBytes) {
   MakeControllerType();
   LoadSfrFile(CTypes[0].SfrFile);
   SetEverything();
-  ui::AddSfr(FindSfr("XADRS0"));
-  ui::AddSfr(FindSfr("PSW"));
+  settings::AddSfr(FindSfr("XADRS0"));
+  settings::AddSfr(FindSfr("PSW"));
   const std::string first = Save();
   ASSERT_NE(first.find("DISPLAY=PSW\r\nDISPLAY=XADRS0\r\n"), std::string::npos);  // table order
 
   ClobberKeptValues();
-  ui::ClearSfrLines();
+  settings::ClearSfrLines();
   SfrCount = 0;
   host.calls.clear();
   LoadPreferences(folder.path() + "/out.ini");
@@ -237,8 +237,8 @@ TEST_F(PreferencesTest, LoadingWhatWasSavedAndSavingAgainGivesTheSameBytes) {
   EXPECT_EQ(MemUnits[0].Section[1].Region[0].Mapped, -1);
   EXPECT_EQ(MemUnits[0].Section[1].Region[1].Mapped, 0);
   EXPECT_EQ(MemUnits[0].StatusWord[1].Bit[4].Width, 3);
-  ASSERT_EQ(ui::SfrLines().size(), 2u);  // the file's order, which is the table's
-  EXPECT_EQ(ui::SfrLineName(ui::SfrLines()[0]), "PSW");
+  ASSERT_EQ(settings::SfrLines().size(), 2u);  // the file's order, which is the table's
+  EXPECT_EQ(settings::SfrLineName(settings::SfrLines()[0]), "PSW");
 
   // The effects on the windows and the port.
   EXPECT_EQ(host.Count("ShowRecentScriptEntry 3 1 C:\\scripts\\run 3.scm"), 1);
@@ -327,7 +327,7 @@ TEST_F(PreferencesTest, KeysBlanksCaseAndSections) {
 TEST_F(PreferencesTest, DefaultsComeFirstAndKeepOnlyTheListedValues) {
   MakeControllerType();
   LoadSfrFile(CTypes[0].SfrFile);
-  ui::AddSfr(FindSfr("PSW"));
+  settings::AddSfr(FindSfr("PSW"));
   TargetConfig.UseSYSCON0 = 1;
   TargetConfig.SYSCON0 = 0x1234;
   TerminalMode = 1;
@@ -361,7 +361,7 @@ TEST_F(PreferencesTest, DefaultsComeFirstAndKeepOnlyTheListedValues) {
   EXPECT_EQ(MonitorStart, 0xE00024);
   EXPECT_EQ(LastScripts[0], "");
   EXPECT_EQ(MemUnitCount, 0);
-  EXPECT_TRUE(ui::SfrLines().empty());
+  EXPECT_TRUE(settings::SfrLines().empty());
   EXPECT_EQ(SfrTable[FindSfr("PSW")].Shown, 0);
   EXPECT_EQ(host.Count("ShowRecentScriptEntry"), 0);  // the menu keeps its entries
 }
@@ -389,8 +389,8 @@ TEST_F(PreferencesTest, ControllerTypeLoadsItsSfrsOrAsks) {
   MakeControllerType();
   Load("[Controller]\nMCTYPE=testtype\n[Frontend]\nDISPLAY=sp\nDISPLAY=NOSUCH\nDISPLAY=SP\n");
   EXPECT_EQ(SfrCount, 5);  // with ZEROS and ONES
-  ASSERT_EQ(ui::SfrLines().size(), 1u);
-  EXPECT_EQ(ui::SfrLineName(ui::SfrLines()[0]), "SP");
+  ASSERT_EQ(settings::SfrLines().size(), 1u);
+  EXPECT_EQ(settings::SfrLineName(settings::SfrLines()[0]), "SP");
   EXPECT_TRUE(dialogs.asked.empty());
 
   Load("[Controller]\nMCTYPE=Gone\n");

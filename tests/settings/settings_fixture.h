@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "frontend/terminal.h"
 #include "settings/settings.h"
+#include "settings/sfr_lines.h"
 #include "test_support.h"
-#include "ui/sfr_window.h"
-#include "ui/terminal.h"
 
 namespace settingstest {
 
@@ -28,7 +28,7 @@ inline std::string Crlf(const std::string& text) {
 // Terminal lines other than the empty current line.
 inline std::vector<std::string> TerminalText() {
   std::vector<std::string> out;
-  for (const auto& l : ui::TerminalLines())
+  for (const auto& l : frontend::TerminalLines())
     if (!l.empty()) out.push_back(l);
   return out;
 }
@@ -36,8 +36,8 @@ inline std::vector<std::string> TerminalText() {
 class SettingsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ui::ClearTerminal();
-    ui::ClearSfrLines();
+    frontend::ClearTerminal();
+    settings::ClearSfrLines();
     settings::CTypeCount = 0;
     settings::SfrTable = {};
     settings::MemUnits = {};

@@ -104,7 +104,7 @@ TEST_F(ShippedDataTest, DefaultIniSelectsOstraneWithItsUnitsAndSfrs) {
   EXPECT_GE(FindSfr("SYSCON0"), 0);
   EXPECT_EQ(MemUnitCount, 3);
   EXPECT_GE(FindMemUnit("IFLASH"), 0);
-  EXPECT_FALSE(ui::SfrLines().empty());
+  EXPECT_FALSE(settings::SfrLines().empty());
   EXPECT_EQ(LoadPath[0], data_);  // the dialogs start in the program folder
   EXPECT_EQ(linkApplied, 1);
 }

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "frontend/host.h"
 #include "platform/dialogs.h"
-#include "ui/host.h"
 
 namespace testsupport {
 
@@ -47,10 +47,10 @@ class ScriptedDialogs : public platform::DialogService {
 
 // Records every host call as a short line: "RefreshMemory", "GotoPage 16",
 // "SetHourglass 1", "ShowRecentScriptEntry 0 1 a.scm" ...
-class RecordingHost : public ui::Host {
+class RecordingHost : public frontend::Host {
  public:
-  RecordingHost() { ui::SetHost(this); }
-  ~RecordingHost() override { ui::SetHost(nullptr); }
+  RecordingHost() { frontend::SetHost(this); }
+  ~RecordingHost() override { frontend::SetHost(nullptr); }
 
   void RefreshMemory() override { calls.push_back("RefreshMemory"); }
   void GotoPage(int page) override { calls.push_back("GotoPage " + std::to_string(page)); }

@@ -1,17 +1,18 @@
 // The SFR window's refresh: every listed SFR is read from the target (when it
 // is connected and ready) and its line rebuilt from the memory image.
+#include "commands/sfr_refresh.h"
+
 #include <optional>
 #include <string>
 
+#include "frontend/host.h"
 #include "link/frames.h"
 #include "link/serial_port.h"
 #include "link/transport.h"
 #include "settings/globals.h"
 #include "settings/sfr_table.h"
-#include "ui/host.h"
-#include "ui/sfr_window.h"
 
-namespace ui {
+namespace commands {
 
 void RefreshSfr() {
   {
@@ -24,10 +25,10 @@ void RefreshSfr() {
     // handler.
     std::optional<targetlink::UnsolicitedOff> quiet;
     if (hold) quiet.emplace();
-    std::vector<std::string>& lines = SfrLines();
+    std::vector<std::string>& lines = settings::SfrLines();
     // The list may change while a read yields; every pass looks again.
     for (std::size_t i = 0; i < lines.size(); ++i) {
-      const std::int16_t index = settings::FindSfr(SfrLineName(lines[i]));
+      const std::int16_t index = settings::FindSfr(settings::SfrLineName(lines[i]));
       if (index < 0) continue;  // the line stays as it is
       const std::int32_t addr = settings::SfrTable[index].Address;
       if (hold && settings::TargetState == 1 && addr >= 0) {
@@ -36,10 +37,10 @@ void RefreshSfr() {
         (void)targetlink::Cmd_Read(addr + 1, 1);
         targetlink::SetReceiveThreshold(0);
       }
-      if (i < lines.size() && settings::FindSfr(SfrLineName(lines[i])) == index) lines[i] = SfrLine(index);
+      if (i < lines.size() && settings::FindSfr(settings::SfrLineName(lines[i])) == index) lines[i] = settings::SfrLine(index);
     }
   }
-  host().RefreshSfrWindow();
+  frontend::host().RefreshSfrWindow();
 }
 
-}  // namespace ui
+}  // namespace commands

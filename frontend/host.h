@@ -6,7 +6,7 @@
 
 #include <string>
 
-namespace ui {
+namespace frontend {
 
 class Host {
  public:
@@ -57,4 +57,4 @@ class Hourglass {
   Hourglass& operator=(const Hourglass&) = delete;
 };
 
-}  // namespace ui
+}  // namespace frontend

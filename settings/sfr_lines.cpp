@@ -1,21 +1,21 @@
 // The SFR window's lines: adding, removing and checking them against the SFR
 // table.
-#include "ui/sfr_window.h"
+#include "settings/sfr_lines.h"
 
 #include <algorithm>
 
+#include "frontend/host.h"
 #include "memory/memory_image.h"
 #include "memory/text_helpers.h"
 #include "settings/file_lines.h"
 #include "settings/sfr_table.h"
-#include "ui/host.h"
 
-namespace ui {
+namespace settings {
 namespace {
 
 std::vector<std::string> g_lines;
 
-bool ValidIndex(std::int32_t index) { return index >= 0 && index < settings::SfrCount; }
+bool ValidIndex(std::int32_t index) { return index >= 0 && index < SfrCount; }
 
 }  // namespace
 
@@ -23,7 +23,7 @@ std::vector<std::string>& SfrLines() { return g_lines; }
 
 std::string SfrLine(std::int16_t index) {
   if (!ValidIndex(index)) return {};
-  const settings::TSfr& sfr = settings::SfrTable[index];
+  const TSfr& sfr = SfrTable[index];
   std::string line = sfr.Name;
   if (line.size() < 11) line.resize(11, ' ');
   line += memory::HexStr(sfr.Address, 6) + "  ";
@@ -33,28 +33,28 @@ std::string SfrLine(std::int16_t index) {
   return line;
 }
 
-std::string SfrLineName(const std::string& line) { return settings::FirstWord(line); }
+std::string SfrLineName(const std::string& line) { return FirstWord(line); }
 
 void AddSfr(std::int16_t index) {
   if (!ValidIndex(index)) return;
-  settings::TSfr& sfr = settings::SfrTable[index];
+  TSfr& sfr = SfrTable[index];
   if (!sfr.Shown) {
     g_lines.push_back(SfrLine(index));
-    host().RefreshSfrWindow();
+    frontend::host().RefreshSfrWindow();
   }
   sfr.Shown = -1;
 }
 
 void RemoveSfr(std::int32_t index) {
   if (!ValidIndex(index)) return;
-  settings::TSfr& sfr = settings::SfrTable[index];
-  const std::string name = settings::UpperAscii(sfr.Name);
+  TSfr& sfr = SfrTable[index];
+  const std::string name = UpperAscii(sfr.Name);
   auto it = std::find_if(g_lines.begin(), g_lines.end(), [&](const std::string& line) {
-    return settings::UpperAscii(SfrLineName(line)) == name;
+    return UpperAscii(SfrLineName(line)) == name;
   });
   if (it != g_lines.end()) {
     g_lines.erase(it);
-    host().RefreshSfrWindow();
+    frontend::host().RefreshSfrWindow();
   }
   sfr.Shown = 0;
 }
@@ -62,15 +62,15 @@ void RemoveSfr(std::int32_t index) {
 void ClearSfrLines() {
   if (g_lines.empty()) return;
   g_lines.clear();
-  host().RefreshSfrWindow();
+  frontend::host().RefreshSfrWindow();
 }
 
 void RemoveUnknownSfrLines() {
   auto end = std::remove_if(g_lines.begin(), g_lines.end(),
-                            [](const std::string& line) { return settings::FindSfr(SfrLineName(line)) < 0; });
+                            [](const std::string& line) { return FindSfr(SfrLineName(line)) < 0; });
   if (end == g_lines.end()) return;
   g_lines.erase(end, g_lines.end());
-  host().RefreshSfrWindow();
+  frontend::host().RefreshSfrWindow();
 }
 
-}  // namespace ui
+}  // namespace settings

@@ -7,9 +7,10 @@
 #include <string>
 #include <vector>
 
-namespace ui {
+namespace settings {
 
-// The lines in the order they were added. RefreshSfr rebuilds them in place.
+// The lines in the order they were added. commands::RefreshSfr rebuilds them
+// in place.
 std::vector<std::string>& SfrLines();
 
 // The line of SFR table entry index, built from the memory image as it is.
@@ -27,14 +28,4 @@ void ClearSfrLines();
 // Removes every line whose SFR is not in the table; the others keep their order.
 void RemoveUnknownSfrLines();
 
-// Reads every listed SFR from the target when connected, then rebuilds every
-// line (in ui/sfr_refresh.cpp).
-void RefreshSfr();
-
-// Removes the lines of SFRs that are not in the table, then RefreshSfr.
-inline void CheckSfr() {
-  RemoveUnknownSfrLines();
-  RefreshSfr();
-}
-
-}  // namespace ui
+}  // namespace settings

@@ -1,7 +1,7 @@
 // The installed host interface.
-#include "ui/host.h"
+#include "frontend/host.h"
 
-namespace ui {
+namespace frontend {
 namespace {
 Host g_nullHost;
 Host* g_host = nullptr;
@@ -10,4 +10,4 @@ Host* g_host = nullptr;
 Host& host() { return g_host ? *g_host : g_nullHost; }
 void SetHost(Host* h) { g_host = h; }
 
-}  // namespace ui
+}  // namespace frontend

@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "memory/memory_image.h"
+#include "settings/sfr_lines.h"
 #include "settings/sfr_table.h"
 #include "test_support.h"
-#include "ui/sfr_window.h"
 
 namespace {
 
@@ -14,7 +14,7 @@ class SfrWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
     memory::InitMemory();
-    ui::ClearSfrLines();
+    settings::ClearSfrLines();
     Table("SFR 0xFF10 PSW;\nSFR 0xFE12 SP;\nESFR 0xF000 AVERYLONGNAME;\nSFR 0xFF12 DPP0;\n");
     host.calls.clear();
   }
@@ -26,7 +26,7 @@ class SfrWindowTest : public ::testing::Test {
   std::int16_t Index(const char* name) { return settings::FindSfr(name); }
   Lines Names() {
     Lines out;
-    for (const auto& l : ui::SfrLines()) out.push_back(ui::SfrLineName(l));
+    for (const auto& l : settings::SfrLines()) out.push_back(settings::SfrLineName(l));
     return out;
   }
 
@@ -37,40 +37,40 @@ class SfrWindowTest : public ::testing::Test {
 TEST_F(SfrWindowTest, LineForm) {
   memory::SetMemByte(0xFF10, 0x03);
   memory::SetMemByte(0xFF11, 0x02);
-  EXPECT_EQ(ui::SfrLine(Index("PSW")), "PSW        00FF10  0203");
-  EXPECT_EQ(ui::SfrLine(Index("AVERYLONGNAME")), "AVERYLONGNAME00F000  0000");
-  EXPECT_EQ(ui::SfrLineName("AVERYLONGNAME00F000  0000"), "AVERYLONGNAME00F000");
-  EXPECT_EQ(ui::SfrLine(-1), "");
-  EXPECT_EQ(ui::SfrLine(settings::SfrCount), "");
+  EXPECT_EQ(settings::SfrLine(Index("PSW")), "PSW        00FF10  0203");
+  EXPECT_EQ(settings::SfrLine(Index("AVERYLONGNAME")), "AVERYLONGNAME00F000  0000");
+  EXPECT_EQ(settings::SfrLineName("AVERYLONGNAME00F000  0000"), "AVERYLONGNAME00F000");
+  EXPECT_EQ(settings::SfrLine(-1), "");
+  EXPECT_EQ(settings::SfrLine(settings::SfrCount), "");
 }
 
 TEST_F(SfrWindowTest, AddAndRemove) {
-  ui::AddSfr(Index("PSW"));
-  ui::AddSfr(Index("SP"));
-  ui::AddSfr(Index("PSW"));  // already shown
+  settings::AddSfr(Index("PSW"));
+  settings::AddSfr(Index("SP"));
+  settings::AddSfr(Index("PSW"));  // already shown
   EXPECT_EQ(Names(), (Lines{"PSW", "SP"}));
   EXPECT_EQ(settings::SfrTable[Index("PSW")].Shown, -1);
   EXPECT_EQ(host.Count("RefreshSfrWindow"), 2);
 
-  ui::RemoveSfr(Index("DPP0"));  // no line: nothing removed, flag cleared
+  settings::RemoveSfr(Index("DPP0"));  // no line: nothing removed, flag cleared
   settings::SfrTable[Index("DPP0")].Shown = -1;
-  ui::RemoveSfr(Index("DPP0"));
+  settings::RemoveSfr(Index("DPP0"));
   EXPECT_EQ(settings::SfrTable[Index("DPP0")].Shown, 0);
-  ui::RemoveSfr(Index("PSW"));
+  settings::RemoveSfr(Index("PSW"));
   EXPECT_EQ(Names(), (Lines{"SP"}));
   EXPECT_EQ(settings::SfrTable[Index("PSW")].Shown, 0);
-  ui::AddSfr(-1);
-  ui::RemoveSfr(5000);
+  settings::AddSfr(-1);
+  settings::RemoveSfr(5000);
   EXPECT_EQ(Names(), (Lines{"SP"}));
 }
 
 TEST_F(SfrWindowTest, UnknownLinesGoAfterATableReload) {
-  for (const char* n : {"PSW", "SP", "DPP0", "AVERYLONGNAME"}) ui::AddSfr(Index(n));
+  for (const char* n : {"PSW", "SP", "DPP0", "AVERYLONGNAME"}) settings::AddSfr(Index(n));
   Table("SFR 0xFF10 PSW;\n");  // SP, DPP0 (in a row) and the last line vanish
-  ui::RemoveUnknownSfrLines();
+  settings::RemoveUnknownSfrLines();
   EXPECT_EQ(Names(), (Lines{"PSW"}));
   // The kept line's SFR is no longer flagged: adding it again gives a second line.
-  ui::AddSfr(Index("PSW"));
+  settings::AddSfr(Index("PSW"));
   EXPECT_EQ(Names(), (Lines{"PSW", "PSW"}));
 }
 

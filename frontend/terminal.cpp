@@ -1,0 +1,52 @@
+// The terminal's line buffer.
+#include "frontend/terminal.h"
+
+#include "frontend/host.h"
+
+namespace frontend {
+namespace {
+
+constexpr std::size_t kLineWidth = 75;  // a line is finished at its 76th character
+constexpr std::size_t kMaxLines = 1000;
+
+std::vector<std::string> g_lines{std::string()};
+FinishedLineSink g_sink = nullptr;
+
+// The new current line comes first, so that a sink that lets other events run
+// (a log failure's message box) finds the terminal in order.
+void FinishLine() {
+  std::string done = g_lines.back();
+  g_lines.emplace_back();
+  if (g_sink) g_sink(done);
+}
+
+}  // namespace
+
+void Text2Buffer(const std::string& text) {
+  std::size_t i = 0;
+  while (i < text.size()) {
+    char c = text[i];
+    if (c == '\r') {
+      FinishLine();
+      // Only the LF of a CR LF pair is passed over; any other character after
+      // a CR is text.
+      i += (i + 1 < text.size() && text[i + 1] == '\n') ? 2 : 1;
+      continue;
+    }
+    if (c != '\n') {
+      g_lines.back() += c;
+      if (g_lines.back().size() > kLineWidth) FinishLine();
+    }
+    ++i;
+  }
+  if (g_lines.size() > kMaxLines) g_lines.erase(g_lines.begin());
+  host().TerminalChanged();
+}
+
+const std::vector<std::string>& TerminalLines() { return g_lines; }
+
+void ClearTerminal() { g_lines.assign(1, std::string()); }
+
+void SetFinishedLineSink(FinishedLineSink sink) { g_sink = sink; }
+
+}  // namespace frontend
