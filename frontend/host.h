@@ -17,6 +17,8 @@ class Host {
   virtual void GotoPage(int /*page*/) {}
   // Status bar text from TargetState.
   virtual void RefreshStatus() {}
+  // The controller type box shows TargetConfig.MCType.
+  virtual void RefreshController() {}
   // Flash and user-script buttons shown or hidden from the settings.
   virtual void RefreshFeatureButtons() {}
   // The SFR window's lines changed (added, removed, re-read).

@@ -55,6 +55,7 @@ class RecordingHost : public frontend::Host {
   void RefreshMemory() override { calls.push_back("RefreshMemory"); }
   void GotoPage(int page) override { calls.push_back("GotoPage " + std::to_string(page)); }
   void RefreshStatus() override { calls.push_back("RefreshStatus"); }
+  void RefreshController() override { calls.push_back("RefreshController"); }
   void RefreshFeatureButtons() override { calls.push_back("RefreshFeatureButtons"); }
   void RefreshSfrWindow() override { calls.push_back("RefreshSfrWindow"); }
   void RefillSfrPicker() override { calls.push_back("RefillSfrPicker"); }
