@@ -1,6 +1,7 @@
 // The program: creates the application, installs the window implementations of
-// the platform services, shows the main window and runs the start-up; the
-// command-line scripts run at the window's first activation.
+// the platform services, makes the main window and runs the start-up, which
+// shows it with the splash; the command-line scripts run at the window's first
+// activation.
 #include <QApplication>
 #include <QTimer>
 #include <string>
@@ -10,6 +11,7 @@
 #include "platform/dialogs_gui.h"
 #include "ui/FToviRex.h"
 #include "ui/startup.h"
+#include "ui/startup_gui.h"
 
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
@@ -20,8 +22,7 @@ int main(int argc, char* argv[]) {
   memory::SetCommandLine(std::vector<std::string>(argv + 1, argv + argc));
 
   FToviRex window;
-  window.show();
-  ui::StartUp();
+  ui::RunStartUp(&window);
   // Where no window manager activates the window (a display without one),
   // the loop's first pass counts as the activation.
   QTimer::singleShot(0, [] { ui::FirstActivation(); });

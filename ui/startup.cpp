@@ -1,4 +1,4 @@
-// Start-up: the core steps in their fixed order, and the command-line scripts.
+// Start-up: the steps in their fixed order, and the command-line scripts.
 #include "ui/startup.h"
 
 #include "commands/script_engine.h"
@@ -12,6 +12,8 @@
 #include "platform/files.h"
 #include "settings/log_file.h"
 #include "settings/settings.h"
+#include "ui/first_run.h"
+#include "ui/help_file.h"
 
 namespace ui {
 
@@ -23,32 +25,57 @@ namespace {
 bool g_startUpDone = false;
 }  // namespace
 
-void StartUp() {
+void StartUp(StartUpWindows& windows) {
   g_startUpDone = false;
   const std::string folder = platform::ProgramFolder() + "\\";
 
+  (void)FirstRun();
+  windows.ShowSplash();
+  windows.Progress(1);
+  RegisterHelpFile(folder + "tovirex.hlp");
   frontend::ClearTerminal();  // the terminal's first, empty entry
   settings::InitGlobals();
+  windows.Progress(20);
   settings::LoadCTypes(folder + "mctypes.dat");
+  windows.Progress(30);
   // A preference load ends by applying the link settings to the port.
   targetlink::InstallLinkSettingsHook();
   settings::LoadPreferences(folder + "default.ini");
+  windows.Progress(50);
 
   memory::InitMemory();
+  // The port side of the communication settings dialog's initialize: the
+  // port configured from the settings and opened. The dialog's list filling
+  // comes with the window step below.
   targetlink::get_preferences();
+  windows.InitializePortSaveConfigureDialogs();
+  windows.Progress(70);
+  windows.InitializeRangeMemoryFeatureDialogs();
+  windows.Progress(80);
   settings::LoadOpcodes();
 
   settings::TargetState = 0;
   frontend::host().RefreshStatus();
   frontend::host().RefreshFeatureButtons();
-
+  windows.Progress(90);
+  windows.SetAboutVersion();
+  windows.ConfigureGetPreferences();
   memory::ClearSelections();
-  frontend::host().GotoPage(0);
+  frontend::host().RefreshController();
+  frontend::host().GotoPage(0);  // the view's selection flags cleared, its scroll bar at the top
   frontend::host().RefreshMemory();
 
+  // Lines finished since the preferences turned logging on went to the old
+  // file; the new log starts here, with its header.
   if (settings::LogEnabled == 1) (void)settings::WriteLogHeader();
+  windows.HideSplash();
   Activated = 0;
   g_startUpDone = true;
+}
+
+void StartUp() {
+  StartUpWindows none;
+  StartUp(none);
 }
 
 void FirstActivation() {
