@@ -45,8 +45,9 @@ void StartUp(StartUpWindows& windows) {
 
   memory::InitMemory();
   // The port side of the communication settings dialog's initialize: the
-  // port configured from the settings and opened. The dialog's list filling
-  // comes with the window step below.
+  // port configured from the settings and opened. When the dialog's own
+  // initialize (its lists, then this) is called in the window step below,
+  // this line goes.
   targetlink::get_preferences();
   windows.InitializePortSaveConfigureDialogs();
   windows.Progress(70);

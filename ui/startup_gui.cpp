@@ -37,23 +37,26 @@ class WindowSteps : public StartUpWindows {
 
   void Progress(int value) override { Splash(main_)->SetProgress(value); }
 
+  // Each dialog's initialize call takes the place of its marked line, in this
+  // order; the dialogs are the main window's persistent instances.
   void InitializePortSaveConfigureDialogs() override {
-    // FComPort.initialize: its lists filled (the port side already ran in
-    // the core step before this one; the dialog's initialize replaces it).
-    // FSaveAs.initialize
-    // FConfigure.initialize
+    // DIALOG INITIALIZE: FComPort.initialize() (fills its lists, then applies
+    //   the link settings; ui::StartUp applies them just before this step, so
+    //   that call goes when this one comes)
+    // DIALOG INITIALIZE: FSaveAs.initialize()
+    // DIALOG INITIALIZE: FConfigure.initialize()
   }
 
   void InitializeRangeMemoryFeatureDialogs() override {
-    // FSelectRange.initialize
-    // FMemory.initialize
-    // FMemoryFeature.initialize
+    // DIALOG INITIALIZE: FSelectRange.initialize()
+    // DIALOG INITIALIZE: FMemory.initialize()
+    // DIALOG INITIALIZE: FMemoryFeature.initialize()
   }
 
   void SetAboutVersion() override { AboutBox(main_)->SetVersion(ProgramVersionLabel()); }
 
   void ConfigureGetPreferences() override {
-    // FConfigure.get_preferences
+    // DIALOG INITIALIZE: FConfigure.get_preferences()
   }
 
   void HideSplash() override { Splash(main_)->hide(); }
