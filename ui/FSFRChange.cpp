@@ -1,0 +1,161 @@
+// The SFR change editor window.
+#include "ui/FSFRChange.h"
+
+#include <QEvent>
+#include <QFont>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+QString L1(const std::string& s) { return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size())); }
+std::string Bytes(const QString& s) { return s.toLatin1().toStdString(); }
+
+constexpr int kWidth = 440;
+constexpr int kHeight = 140;
+
+// Sets the box's text without it counting as typing.
+void Show(QLineEdit* box, const std::string& text) {
+  const QString t = L1(text);
+  if (box->text() != t) box->setText(t);
+}
+
+// Clears busy on every way out.
+struct BusyGuard {
+  explicit BusyGuard(bool& b) : flag(b) { flag = true; }
+  ~BusyGuard() { flag = false; }
+  bool& flag;
+};
+
+}  // namespace
+
+FSFRChange::FSFRChange(QWidget* parent) : QDialog(parent) {
+  setObjectName("FSFRChange");
+  setWindowTitle("SFR - Change");
+  setFixedSize(kWidth, kHeight);
+  const int c = kWidth / 20;
+
+  LSfrName = new QLabel(this);
+  LSfrName->setObjectName("LSfrName");
+  LSfrName->setGeometry(2 * c, 12, 10 * c, 23);
+  QFont bold = LSfrName->font();
+  bold.setBold(true);
+  LSfrName->setFont(bold);
+
+  TValue = new QLineEdit(this);
+  TValue->setObjectName("TValue");
+  TValue->setAccessibleName("Value");
+  TValue->setToolTip("Value (hexadecimal)");
+  TValue->setGeometry(kWidth - 5 * c, 12, 3 * c, 23);
+
+  for (int i = 0; i < 16; ++i) {
+    auto* box = new QLineEdit(this);
+    box->setObjectName(QString("TBitValue%1").arg(i));
+    box->setAccessibleName(QString("Bit %1").arg(i));
+    box->setAlignment(Qt::AlignCenter);
+    box->hide();
+    box->installEventFilter(this);
+    connect(box, &QLineEdit::textEdited, this, [this, i](const QString& t) { BitEdited(i, t); });
+    TBitValue[static_cast<std::size_t>(i)] = box;
+  }
+
+  Label1 = new QLabel(this);
+  Label1->setObjectName("Label1");
+  Label1->setGeometry(2 * c, ui::kBitBoxTop + ui::kBitBoxHeight + 4, 16 * c, 20);
+
+  BOk = new QPushButton("OK", this);
+  BOk->setObjectName("BOk");
+  BOk->setAccessibleName("OK");
+  BOk->setGeometry(kWidth - 2 * c - 190, kHeight - 40, 90, 28);
+  BOk->setDefault(true);
+  BCancel = new QPushButton("Cancel", this);
+  BCancel->setObjectName("BCancel");
+  BCancel->setAccessibleName("Cancel");
+  BCancel->setGeometry(kWidth - 2 * c - 90, kHeight - 40, 90, 28);
+
+  connect(TValue, &QLineEdit::textEdited, this, &FSFRChange::ValueEdited);
+  connect(BOk, &QPushButton::clicked, this, &FSFRChange::Ok);
+  connect(BCancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+bool FSFRChange::SetSfrIndex(std::int16_t index) {
+  if (!model_.SetSfrIndex(index)) return false;
+  const settings::TSfr& sfr = model_.Sfr();
+  LSfrName->setText(L1(sfr.Name));
+  LSfrName->setAccessibleName(L1(sfr.Name));
+  Show(TValue, model_.ValueText());
+  const auto boxes = ui::LayoutBitBoxes(sfr, width());
+  for (int i = 0; i < 16; ++i) {
+    QLineEdit* box = TBitValue[static_cast<std::size_t>(i)];
+    const ui::BitBox& b = boxes[static_cast<std::size_t>(i)];
+    box->hide();
+    box->clear();
+    box->setGeometry(b.left, ui::kBitBoxTop, b.width, ui::kBitBoxHeight);
+    box->setEnabled(b.enabled);
+    box->setToolTip(L1(b.toolTip));
+    box->setAccessibleName(b.enabled ? L1(b.toolTip) : QString("Bit %1").arg(i));
+    // Grey for a bit without a field, white for a field.
+    box->setStyleSheet(b.enabled ? "QLineEdit { background-color: #FFFFFF; color: #000000; }"
+                                 : "QLineEdit { background-color: #777777; }");
+    box->setVisible(b.visible);
+  }
+  RefreshBits();
+  return true;
+}
+
+void FSFRChange::RefreshBits() {
+  for (int i = 0; i < 16; ++i)
+    if (model_.Sfr().BitWidth[static_cast<std::size_t>(i)] != 0)
+      Show(TBitValue[static_cast<std::size_t>(i)], model_.BitText(i));
+}
+
+void FSFRChange::ShowValue() {
+  Show(TValue, model_.ValueText());
+  RefreshBits();
+}
+
+void FSFRChange::ValueEdited(const QString& text) {
+  BusyGuard guard(busy_);
+  if (!model_.ValueChanged(Bytes(text))) Show(TValue, model_.ValueText());
+  RefreshBits();
+}
+
+void FSFRChange::BitEdited(int i, const QString& text) {
+  BusyGuard guard(busy_);
+  if (!model_.BitChanged(i, Bytes(text))) RefreshBits();
+}
+
+void FSFRChange::BitLeft(int i) {
+  BusyGuard guard(busy_);
+  model_.BitLostFocus(i, Bytes(TBitValue[static_cast<std::size_t>(i)]->text()));
+  ShowValue();
+}
+
+void FSFRChange::Ok() {
+  // Enter takes OK without leaving the box being typed in: it counts as left.
+  const int i = BoxIndex(focusWidget());
+  if (i >= 0 && !busy_) BitLeft(i);
+  model_.Ok();
+  accept();
+}
+
+int FSFRChange::BoxIndex(QObject* o) const {
+  for (int i = 0; i < 16; ++i)
+    if (TBitValue[static_cast<std::size_t>(i)] == o) return i;
+  return -1;
+}
+
+bool FSFRChange::eventFilter(QObject* watched, QEvent* event) {
+  const int i = BoxIndex(watched);
+  if (i >= 0 && !busy_) {
+    if (event->type() == QEvent::FocusOut) {
+      BitLeft(i);
+    } else if (event->type() == QEvent::MouseButtonDblClick && TBitValue[static_cast<std::size_t>(i)]->isEnabled()) {
+      model_.BitDoubleClicked(i);
+      ShowValue();
+      return true;
+    }
+  }
+  return QDialog::eventFilter(watched, event);
+}

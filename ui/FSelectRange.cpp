@@ -1,0 +1,132 @@
+// The Select Range dialog window.
+#include "ui/FSelectRange.h"
+
+#include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "ui/select_range.h"
+
+namespace {
+
+QString L1(const std::string& s) { return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size())); }
+std::string Bytes(const QString& s) { return s.toLatin1().toStdString(); }
+
+QLineEdit* AddressBox(const char* name, const char* caption, QWidget* parent) {
+  auto* box = new QLineEdit(parent);
+  box->setObjectName(name);
+  box->setAccessibleName(caption);
+  QFont mono("Courier New");
+  mono.setStyleHint(QFont::TypeWriter);
+  box->setFont(mono);
+  return box;
+}
+
+}  // namespace
+
+FSelectRange::FSelectRange(QWidget* parent) : QDialog(parent) {
+  setObjectName("FSelectRange");
+  setWindowTitle("Select Range");
+
+  Label1 = new QLabel("Startaddress", this);
+  Label1->setObjectName("Label1");
+  Label1->setAccessibleName("Startaddress");
+  TStartAddress = AddressBox("TStartAddress", "Startaddress", this);
+  Label1->setBuddy(TStartAddress);
+  Label2 = new QLabel("Endaddress", this);
+  Label2->setObjectName("Label2");
+  Label2->setAccessibleName("Endaddress");
+  TEndAddress = AddressBox("TEndAddress", "Endaddress", this);
+  Label2->setBuddy(TEndAddress);
+
+  IBlocks = new QListWidget(this);
+  IBlocks->setObjectName("IBlocks");
+  IBlocks->setAccessibleName("Block size");
+  IBlocks->setToolTip("Block size in bytes: fills in the end address");
+
+  BOk = new QPushButton("OK", this);
+  BOk->setObjectName("BOk");
+  BOk->setAccessibleName("OK");
+  BOk->setDefault(true);
+  BCancel = new QPushButton("Cancel", this);
+  BCancel->setObjectName("BCancel");
+  BCancel->setAccessibleName("Cancel");
+
+  auto* boxes = new QGridLayout;
+  boxes->addWidget(Label1, 0, 0);
+  boxes->addWidget(TStartAddress, 0, 1);
+  boxes->addWidget(Label2, 1, 0);
+  boxes->addWidget(TEndAddress, 1, 1);
+  boxes->setRowStretch(2, 1);
+  auto* top = new QHBoxLayout;
+  top->addLayout(boxes);
+  top->addWidget(IBlocks);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  buttons->addWidget(BOk);
+  buttons->addWidget(BCancel);
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(top);
+  layout->addLayout(buttons);
+  resize(360, 260);
+
+  for (QLineEdit* box : {TStartAddress, TEndAddress}) {
+    box->installEventFilter(this);
+    connect(box, &QLineEdit::textEdited, this, [this, box] { AddressEdited(box); });
+  }
+  // A click on the size already chosen fills in the end again (the start may
+  // have changed); keys move the choice.
+  connect(IBlocks, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { BlockChosen(IBlocks->row(item)); });
+  connect(IBlocks, &QListWidget::currentRowChanged, this, &FSelectRange::BlockChosen);
+  connect(BOk, &QPushButton::clicked, this, &FSelectRange::Ok);
+  connect(BCancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void FSelectRange::initialize() {
+  TStartAddress->setText(ui::kStartAddressInitial);
+  IBlocks->clear();
+  for (const char* size : ui::kBlockSizes) IBlocks->addItem(size);
+}
+
+void FSelectRange::AddressEdited(QLineEdit* box) {
+  if (busy_) return;
+  busy_ = true;
+  if (!ui::AddressTextOk(Bytes(box->text()))) {
+    box->setText(ui::kStartAddressInitial);
+    box->selectAll();
+  }
+  busy_ = false;
+}
+
+void FSelectRange::BlockChosen(int row) {
+  if (row < 0 || row >= IBlocks->count()) return;
+  TEndAddress->setText(L1(ui::BlockEndText(Bytes(TStartAddress->text()), Bytes(IBlocks->item(row)->text()))));
+  // The end box checks what it was given, as it checks what is typed.
+  AddressEdited(TEndAddress);
+}
+
+void FSelectRange::Ok() {
+  // Enter takes OK without leaving the box: it is formatted as when left.
+  if (auto* box = qobject_cast<QLineEdit*>(focusWidget())) box->setText(L1(ui::FormatAddressText(Bytes(box->text()))));
+  ui::AddRange(Bytes(TStartAddress->text()), Bytes(TEndAddress->text()));
+  accept();
+}
+
+bool FSelectRange::eventFilter(QObject* watched, QEvent* event) {
+  auto* box = qobject_cast<QLineEdit*>(watched);
+  if (box && !busy_) {
+    if (event->type() == QEvent::FocusIn) {
+      // After the click has placed the cursor, so that typing replaces all six.
+      QTimer::singleShot(0, box, [box] { box->selectAll(); });
+    } else if (event->type() == QEvent::FocusOut) {
+      box->setText(L1(ui::FormatAddressText(Bytes(box->text()))));
+    }
+  }
+  return QDialog::eventFilter(watched, event);
+}

@@ -1,0 +1,54 @@
+// The SFR picker window.
+#include "ui/FSfr.h"
+
+#include <QHBoxLayout>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "ui/sfr_picker.h"
+
+FSfr::FSfr(QWidget* parent) : QDialog(parent) {
+  setObjectName("FSfr");
+  setWindowTitle("Special Function Register");
+
+  ISfr = new QListWidget(this);
+  ISfr->setObjectName("ISfr");
+  ISfr->setAccessibleName("Special Function Register");
+  ISfr->setSelectionMode(QAbstractItemView::SingleSelection);
+
+  BOk = new QPushButton("OK", this);
+  BOk->setObjectName("BOk");
+  BOk->setAccessibleName("OK");
+  BOk->setDefault(true);
+  BCancel = new QPushButton("Cancel", this);
+  BCancel->setObjectName("BCancel");
+  BCancel->setAccessibleName("Cancel");
+
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  buttons->addWidget(BOk);
+  buttons->addWidget(BCancel);
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(ISfr);
+  layout->addLayout(buttons);
+  resize(260, 360);
+
+  connect(BOk, &QPushButton::clicked, this, [this] {
+    // Only a selected line counts, not the list's current row alone.
+    const auto selected = ISfr->selectedItems();
+    Pick(selected.isEmpty() ? -1 : ISfr->row(selected.first()));
+  });
+  connect(BCancel, &QPushButton::clicked, this, &QDialog::reject);
+  connect(ISfr, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) { Pick(ISfr->row(item)); });
+}
+
+void FSfr::get_preferences() {
+  ISfr->clear();
+  for (const std::string& name : ui::SfrPickerLines())
+    ISfr->addItem(QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size())));
+}
+
+void FSfr::Pick(int row) {
+  if (ui::PickSfr(row)) accept();
+}
