@@ -80,10 +80,17 @@ FSelectRange::FSelectRange(QWidget* parent) : QDialog(parent) {
     box->installEventFilter(this);
     connect(box, &QLineEdit::textEdited, this, [this, box] { AddressEdited(box); });
   }
-  // A click on the size already chosen fills in the end again (the start may
-  // have changed); keys move the choice.
-  connect(IBlocks, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { BlockChosen(IBlocks->row(item)); });
-  connect(IBlocks, &QListWidget::currentRowChanged, this, &FSelectRange::BlockChosen);
+  // A click fills in the end, also on the size already chosen (the start may
+  // have changed); so do the keys that move the choice. A click that moves
+  // the choice fills in once, when it is released.
+  IBlocks->viewport()->installEventFilter(this);
+  connect(IBlocks, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+    mouseDown_ = false;
+    BlockChosen(IBlocks->row(item));
+  });
+  connect(IBlocks, &QListWidget::currentRowChanged, this, [this](int row) {
+    if (!mouseDown_) BlockChosen(row);
+  });
   connect(BOk, &QPushButton::clicked, this, &FSelectRange::Ok);
   connect(BCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
@@ -119,6 +126,15 @@ void FSelectRange::Ok() {
 }
 
 bool FSelectRange::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == IBlocks->viewport()) {
+    if (event->type() == QEvent::MouseButtonPress) {
+      mouseDown_ = true;
+    } else if (event->type() == QEvent::MouseButtonRelease) {
+      // A release off the lines brings no click.
+      QTimer::singleShot(0, this, [this] { mouseDown_ = false; });
+    }
+    return QDialog::eventFilter(watched, event);
+  }
   auto* box = qobject_cast<QLineEdit*>(watched);
   if (box && !busy_) {
     if (event->type() == QEvent::FocusIn) {

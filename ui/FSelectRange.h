@@ -33,5 +33,6 @@ class FSelectRange : public QDialog {
   QListWidget* IBlocks = nullptr;
   QPushButton* BOk = nullptr;
   QPushButton* BCancel = nullptr;
-  bool busy_ = false;  // a message box is up
+  bool busy_ = false;       // a message box is up
+  bool mouseDown_ = false;  // a click on IBlocks is under way
 };
