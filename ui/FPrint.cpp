@@ -16,7 +16,7 @@
 #include "platform/dialogs.h"
 #include "ui/print_output_gui.h"
 
-const char* const FPrint::kPdfEntry = "PDF file";
+const char* const FPrint::kPdfEntry = "PDF file (no printer installed)";
 
 namespace {
 
