@@ -26,9 +26,6 @@ class FSFRChange : public QDialog {
   // The bit boxes show the fields of the value being edited.
   void RefreshBits();
 
-  // The editor's state (for the tests).
-  const ui::SfrChange& Model() const { return model_; }
-
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
