@@ -60,9 +60,14 @@ FSFRChange::FSFRChange(QWidget* parent) : QDialog(parent) {
     TBitValue[static_cast<std::size_t>(i)] = box;
   }
 
-  Label1 = new QLabel(this);
+  // A fixed hint: the boxes carry no bit numbers of their own.
+  Label1 = new QLabel("Bit 15 at the left, bit 0 at the right; a double click counts a field up.", this);
   Label1->setObjectName("Label1");
+  Label1->setAccessibleName(Label1->text());
   Label1->setGeometry(2 * c, ui::kBitBoxTop + ui::kBitBoxHeight + 4, 16 * c, 20);
+  QFont small = Label1->font();
+  small.setPointSizeF(small.pointSizeF() * 0.85);
+  Label1->setFont(small);
 
   BOk = new QPushButton("OK", this);
   BOk->setObjectName("BOk");
