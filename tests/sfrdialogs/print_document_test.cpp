@@ -106,6 +106,15 @@ TEST_F(PrintDocumentTest, AssemblerStopsWhereAnInstructionWouldNotMoveOn) {
   EXPECT_EQ(doc[4], "");
 }
 
+// The print goes on from the prefix state the last listing left.
+TEST_F(PrintDocumentTest, AssemblerKeepsThePrefixCounters) {
+  Poke(0x1000, {0xE0, 0xA7, 0x01, 0x45});
+  Select({{0x1000, 0x1003}});
+  debugger::ExtpCount = 5;
+  (void)ui::PrintDocument(ui::PrintStyle::Assembler);
+  EXPECT_EQ(debugger::ExtpCount, 3);  // two instructions decoded under it
+}
+
 TEST_F(PrintDocumentTest, EmptySelectionListPrintsOneEmptyLine) {
   for (auto style : {ui::PrintStyle::Hex, ui::PrintStyle::Text, ui::PrintStyle::Assembler})
     EXPECT_EQ(Text(ui::PrintDocument(style)), Doc{""});
