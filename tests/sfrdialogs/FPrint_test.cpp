@@ -162,8 +162,8 @@ TEST_F(FPrintTest, HexDumpReadsBackColumnForColumn) {
   EXPECT_EQ(pages[0], Page(want.begin(), want.begin() + static_cast<std::ptrdiff_t>(pages[0].size())));
   std::size_t k = 0;
   for (const Page& page : pages) {
-    const Page part(want.begin() + static_cast<std::ptrdiff_t>(k), want.begin() + static_cast<std::ptrdiff_t>(k + page.size()));
-    EXPECT_EQ(WithoutCommonIndent(page), WithoutCommonIndent(part)) << "page from line " << k;
+    const Page slice(want.begin() + static_cast<std::ptrdiff_t>(k), want.begin() + static_cast<std::ptrdiff_t>(k + page.size()));
+    EXPECT_EQ(WithoutCommonIndent(page), WithoutCommonIndent(slice)) << "page from line " << k;
     k += page.size();
   }
   EXPECT_TRUE(ui::PrintFont(false).fixedPitch());
