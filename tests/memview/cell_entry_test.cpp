@@ -1,0 +1,216 @@
+// Cell entry and the key table of the memory view.
+#include "view_fixture.h"
+
+namespace viewtest {
+namespace {
+
+using ui::ViewKey;
+
+TEST_F(ViewTest, TwoDigitsStoreTheByteAndMoveToTheNextCell) {
+  Select({{0x300, 0x30F}});
+  view.GotoPage(0x10);
+  view.RefreshMemory();
+  FocusAt(0);  // address 100
+  Select({{0x300, 0x30F}});
+  memory::SetMemValid(0x100, true);
+  Type("4");
+  EXPECT_EQ(memory::GetMemByte(0x100), 0x04);
+  EXPECT_TRUE(memory::IsMemDefined(0x100));
+  EXPECT_EQ(view.getcursoraddress(), 0x100);  // one digit: no advance yet
+  EXPECT_EQ(memory::SelCount, 1);
+  Type("1");
+  EXPECT_EQ(memory::GetMemByte(0x100), 0x41);
+  EXPECT_TRUE(memory::IsMemDefined(0x100));
+  EXPECT_FALSE(memory::IsMemValid(0x100));
+  EXPECT_EQ(view.getcursoraddress(), 0x101);
+  EXPECT_EQ(view.focusCell, 1);
+  EXPECT_EQ(view.selLength, 1) << "the next cell's text is selected";
+  EXPECT_EQ(memory::SelCount, 0);
+  EXPECT_EQ(view.page.text[0], "41");
+  EXPECT_TRUE(dialogs.asked.empty());
+}
+
+TEST_F(ViewTest, FullStopMakesTheByteUndefined) {
+  memory::SetMemByte(0x10, 0x55);
+  memory::SetMemDefined(0x10, true);
+  memory::SetMemValid(0x10, true);
+  view.RefreshMemory();
+  FocusAt(0x10);
+  Type(".");
+  EXPECT_FALSE(memory::IsMemDefined(0x10));
+  EXPECT_FALSE(memory::IsMemValid(0x10));
+  EXPECT_EQ(memory::GetMemByte(0x10), 0x55);
+  view.RefreshMemory();
+  EXPECT_EQ(view.page.text[0x10], ".");
+}
+
+TEST_F(ViewTest, ProtectedBytesRefuseEntry) {
+  memory::SetMemByte(0x20, 0xE0);
+  memory::SetMemDefined(0x20, true);
+  memory::SetMemProtected(0x20, true);
+  view.RefreshMemory();
+  FocusAt(0x20);
+  Type("7");
+  EXPECT_EQ(dialogs.Texts(), std::vector<std::string>{"This area is write-protected !"});
+  EXPECT_EQ(memory::GetMemByte(0x20), 0xE0);
+  EXPECT_TRUE(memory::IsMemDefined(0x20));
+  EXPECT_EQ(view.page.text[0x20], "7") << "what was typed stays until the next redraw";
+  view.RefreshMemory();
+  EXPECT_EQ(view.page.text[0x20], "E0");
+}
+
+TEST_F(ViewTest, TextThatIsNoByteIsRefusedAndTheCellRestored) {
+  memory::SetMemByte(0x31, 0x12);
+  memory::SetMemDefined(0x31, true);
+  view.RefreshMemory();
+  struct Case {
+    int cell;
+    bool toEnd;         // the caret put behind the text first (End), not all selected
+    std::string typed;
+    std::string shown;  // after the message
+  };
+  const Case cases[] = {
+      {0x30, false, "G1", "."},  // not hexadecimal, the byte undefined
+      {0x31, false, "G1", "12"}, // not hexadecimal, the stored byte shown again
+      {0x31, true, "3", "12"},   // "123": 256 or more
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    dialogs.asked.clear();
+    memory::SetMemValid(0x30, true);
+    FocusAt(c.cell);
+    if (c.toEnd) Press(ViewKey::End);
+    Type(c.typed);
+    EXPECT_EQ(dialogs.Texts(), std::vector<std::string>{"No 2-digit hexadecimal number !"});
+    EXPECT_EQ(view.page.text[c.cell], c.shown);
+    EXPECT_EQ(view.getcursoraddress(), c.cell);
+    if (c.cell == 0x30) {
+      EXPECT_FALSE(memory::IsMemValid(0x30)) << "an undefined byte loses its Valid mark";
+    }
+  }
+  EXPECT_FALSE(memory::IsMemDefined(0x30));
+  EXPECT_EQ(memory::GetMemByte(0x31), 0x12);
+}
+
+TEST_F(ViewTest, EntryInTheLastCellScrollsByOneLine) {
+  view.GotoPage(0x200);
+  view.RefreshMemory();
+  FocusAt(255);
+  Type("AB");
+  EXPECT_EQ(memory::GetMemByte(0x20FF), 0xAB);
+  EXPECT_EQ(view.ActPage, 0x201);
+  EXPECT_EQ(view.CursorRow, 15);
+  EXPECT_EQ(view.CursorColumn, 0);
+  EXPECT_EQ(view.getcursoraddress(), 0x2100);
+  EXPECT_EQ(view.scrollValue, 0x201);
+  EXPECT_EQ(view.page.label[0], "002010");
+}
+
+TEST_F(ViewTest, EntryScrollStopsAtTheLastLineOfTheAddressSpace) {
+  view.GotoPage(0xFFFF0);
+  view.RefreshMemory();
+  FocusAt(255);
+  Type("5A");
+  EXPECT_EQ(memory::GetMemByte(0xFFFFFF), 0x5A);
+  EXPECT_EQ(view.ActPage, 0xFFFF0);
+  EXPECT_EQ(view.getcursoraddress(), 0xFFFFFF);
+}
+
+TEST_F(ViewTest, CtrlShortcutReleaseIsNoCellEntry) {
+  memory::SetMemByte(0x40, 0x3C);
+  memory::SetMemDefined(0x40, true);
+  memory::SetMemValid(0x40, true);
+  view.RefreshMemory();
+  FocusAt(0x40);
+  // Ctrl+C, Ctrl+D and Ctrl+F: the main window takes the press, the cell
+  // sees the release of the letter with Ctrl down.
+  Press(ViewKey::Ctrl);
+  for (int i = 0; i < 3; ++i) view.CellKeyUp(0x40, ViewKey::Entry, true);
+  Release(ViewKey::Ctrl);
+  // Ctrl down since before the cell had the focus.
+  view.CellKeyUp(0x40, ViewKey::Entry, true);
+  EXPECT_TRUE(memory::IsMemValid(0x40));
+  EXPECT_EQ(view.CtrlDown, 0);
+  EXPECT_TRUE(dialogs.asked.empty());
+}
+
+TEST_F(ViewTest, EscRequestsTheScriptToStop) {
+  Press(ViewKey::Esc);
+  EXPECT_EQ(settings::AbortScript, 1);
+}
+
+TEST_F(ViewTest, DeleteClearsEverySelectedByte) {
+  for (std::int32_t a : {0x10, 0x11, 0x50}) {
+    memory::SetMemDefined(a, true);
+    memory::SetMemValid(a, true);
+  }
+  Select({{0x10, 0x11}});
+  view.CellKeyDown(0x50, ViewKey::Delete, "");
+  EXPECT_FALSE(memory::IsMemDefined(0x10));
+  EXPECT_FALSE(memory::IsMemValid(0x11));
+  EXPECT_TRUE(memory::IsMemDefined(0x50)) << "the cursor cell is not selected";
+  EXPECT_GE(host.Count("RefreshMemory"), 1);
+}
+
+struct KeyCase {
+  const char* name;
+  std::int32_t actPage;
+  int cell;
+  ViewKey key;
+  std::int32_t actPageAfter;
+  int cursorAfter;  // cell index of the cursor
+};
+
+class KeyTableTest : public ViewTest, public ::testing::WithParamInterface<KeyCase> {};
+
+TEST_P(KeyTableTest, MovesTheCursorAndTheView) {
+  const KeyCase& k = GetParam();
+  view.GotoPage(k.actPage);
+  view.RefreshMemory();
+  view.CellKeyDown(k.cell, k.key, "");
+  EXPECT_EQ(view.ActPage, k.actPageAfter);
+  EXPECT_EQ(view.CursorRow * 16 + view.CursorColumn, k.cursorAfter);
+  EXPECT_EQ(view.focusCell, k.cursorAfter);
+  EXPECT_EQ(view.scrollValue, k.actPageAfter & 0xFFF);
+  EXPECT_EQ(view.page.label[0], memory::HexStr(k.actPageAfter * 16, 6));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, KeyTableTest,
+    ::testing::Values(KeyCase{"PageDownAtFFF8Stays", 0xFFF8, 5, ViewKey::PageDown, 0xFFF8, 5},
+                      KeyCase{"PageDownAtFFF0Goes", 0xFFF0, 5, ViewKey::PageDown, 0x10000, 5},
+                      KeyCase{"PageUpBelow16Stays", 0xF, 5, ViewKey::PageUp, 0xF, 5},
+                      KeyCase{"PageUpAcrossSegments", 0x1005, 5, ViewKey::PageUp, 0xFF5, 5},
+                      KeyCase{"LeftAtTopLeftStays", 0x40, 0, ViewKey::Left, 0x40, 0},
+                      KeyCase{"LeftWrapsToPreviousLine", 0x40, 16, ViewKey::Left, 0x40, 15},
+                      KeyCase{"RightAtBottomRightStays", 0x40, 255, ViewKey::Right, 0x40, 255},
+                      KeyCase{"RightWrapsToNextLine", 0x40, 15, ViewKey::Right, 0x40, 16},
+                      KeyCase{"UpOnLine0AtPage0Stays", 0, 3, ViewKey::Up, 0, 3},
+                      KeyCase{"UpOnLine0Scrolls", 0x1000, 3, ViewKey::Up, 0xFFF, 3},
+                      KeyCase{"UpMovesALine", 0, 19, ViewKey::Up, 0, 3},
+                      KeyCase{"DownOnLine15Scrolls", 0xFFF, 250, ViewKey::Down, 0x1000, 250},
+                      KeyCase{"DownOnLine15AtLimitStays", 0x10000, 250, ViewKey::Down, 0x10000, 250},
+                      KeyCase{"DownMovesALine", 0, 3, ViewKey::Down, 0, 19}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ViewTest, MovingKeysClearTheSelectionsUnlessCtrlOrShiftIsDown) {
+  Select({{0x100, 0x1FF}});
+  Press(ViewKey::Ctrl);
+  Press(ViewKey::Right);
+  EXPECT_EQ(memory::SelCount, 1);
+  Release(ViewKey::Ctrl);
+  Press(ViewKey::Right);
+  EXPECT_EQ(memory::SelCount, 0);
+  EXPECT_EQ(view.getcursoraddress(), 2);
+}
+
+TEST_F(ViewTest, UserScrollIsNotSwallowedAfterOneDigit) {
+  FocusAt(0);
+  Type("7");  // one digit: the cell entry asks to skip a scroll notification
+  view.ScrollChanged(0x20);
+  EXPECT_EQ(view.ActPage, 0x20);
+  EXPECT_EQ(view.page.label[0], "000200");
+}
+
+}  // namespace
+}  // namespace viewtest
