@@ -13,6 +13,7 @@
 #include <algorithm>
 
 #include "memory/text_helpers.h"
+#include "settings/globals.h"
 
 namespace ui {
 
@@ -75,13 +76,51 @@ ViewMetrics::ViewMetrics(const QFont& f) : font(f) {
   charWidth = fm.horizontalAdvance(QLatin1Char('0'));
   lineHeight = fm.height() + 8;
   textPad = charWidth / 2 + 3;
+  ascent = (lineHeight - fm.height()) / 2 + fm.ascent();
   cellWidth = 2 * charWidth + 2 * textPad;
+}
+
+// ---- Glyphs -----------------------------------------------------------------------
+
+GlyphBatch::GlyphBatch(const QFont& font) : raw_(QRawFont::fromFont(font)) {
+  QString all;
+  for (int c = 0; c < 256; ++c) all += QChar(c);
+  const QList<quint32> g = raw_.isValid() ? raw_.glyphIndexesForString(all) : QList<quint32>();
+  for (int c = 0; c < 256 && c < g.size(); ++c) glyph_[static_cast<std::size_t>(c)] = g[c];
+  // Control codes draw nothing rather than the font's box for a missing glyph.
+  for (int c = 0; c < 0x20; ++c) glyph_[static_cast<std::size_t>(c)] = 0;
+  for (int c = 0x7F; c < 0xA0; ++c) glyph_[static_cast<std::size_t>(c)] = 0;
+}
+
+void GlyphBatch::Add(unsigned char ch, int x, int y, const QColor& color) {
+  const quint32 g = glyph_[ch];
+  if (g == 0 || ch == ' ') return;
+  Run* run = nullptr;
+  for (Run& r : runs_)
+    if (r.color == color) run = &r;
+  if (run == nullptr) run = &runs_.emplace_back(Run{color, {}, {}});
+  run->glyphs.append(g);
+  run->positions.append(QPointF(x, y));
+}
+
+void GlyphBatch::Flush(QPainter& p) {
+  for (Run& r : runs_) {
+    if (r.glyphs.isEmpty()) continue;
+    QGlyphRun run;
+    run.setRawFont(raw_);
+    run.setGlyphIndexes(r.glyphs);
+    run.setPositions(r.positions);
+    p.setPen(r.color);
+    p.drawGlyphRun(QPointF(0, 0), run);
+    r.glyphs.clear();
+    r.positions.clear();
+  }
 }
 
 // ---- Cells ------------------------------------------------------------------------
 
 MemoryCells::MemoryCells(MemoryView& model, const ViewMetrics& metrics, QWidget* parent)
-    : QWidget(parent), model_(model), metrics_(metrics) {
+    : QWidget(parent), model_(model), metrics_(metrics), glyphs_(metrics.font) {
   setObjectName(QStringLiteral("TMemView"));
   setAccessibleName(QStringLiteral("Memory cells"));
   setFocusPolicy(Qt::StrongFocus);
@@ -112,35 +151,29 @@ QString MemoryCells::ItemDescription(int i) const {
   return MemoryView::InSpace(a) ? QStringLiteral("Address ") + Latin1(memory::HexStr(a, 6)) : QString();
 }
 
-void MemoryCells::PaintCell(QPainter& p, int cell, bool focused) {
+void MemoryCells::PaintCell(QPainter& p, GlyphBatch& glyphs, int cell, bool focused) {
   const QRect r = CellRect(cell).adjusted(0, 0, -1, -1);  // a 1-pixel grid line stays
-  const int line = cell / kViewColumns;
-  if (!model_.page.inSpace[line]) {
-    p.fillRect(r, palette().color(QPalette::Window));
-    return;
-  }
-  p.fillRect(r, FromSetting(model_.page.background[cell]));
+  if (!model_.page.inSpace[cell / kViewColumns]) return;
+  const std::int32_t bg = model_.page.background[cell];
+  if (bg != settings::ColorBgNormal) p.fillRect(r, FromSetting(bg));
   const std::string& text = model_.page.text[static_cast<std::size_t>(cell)];
   const int cw = metrics_.charWidth;
   const int x0 = r.x() + metrics_.textPad;
   const int len = static_cast<int>(text.size());
-  if (focused && model_.selLength > 0) {
-    // The selected text, as a text box shows it.
-    const int s = std::clamp(model_.selStart, 0, len);
-    const int n = std::clamp(model_.selLength, 0, len - s);
-    p.fillRect(QRect(x0 + s * cw, r.y() + 3, n * cw, r.height() - 6), palette().color(QPalette::Highlight));
-  }
-  const QFontMetrics fm(metrics_.font);
-  const int baseline = r.y() + (r.height() - fm.height()) / 2 + fm.ascent();
-  for (int i = 0; i < len; ++i) {
-    const bool selected = focused && i >= model_.selStart && i < model_.selStart + model_.selLength;
-    p.setPen(selected ? palette().color(QPalette::HighlightedText) : FromSetting(model_.page.foreground[cell]));
-    p.drawText(x0 + i * cw, baseline, QChar(static_cast<unsigned char>(text[static_cast<std::size_t>(i)])));
-  }
+  const int s = std::clamp(model_.selStart, 0, len);
+  const int n = focused ? std::clamp(model_.selLength, 0, len - s) : 0;
+  // The selected text, as a text box shows it.
+  if (n > 0) p.fillRect(QRect(x0 + s * cw, r.y() + 3, n * cw, r.height() - 6), palette().color(QPalette::Highlight));
+  const QColor fg = FromSetting(model_.page.foreground[cell]);
+  const QColor selectedFg = palette().color(QPalette::HighlightedText);
+  const int visible = std::min(len, (r.width() - metrics_.textPad) / cw);  // longer typed text is cut
+  for (int i = 0; i < visible; ++i)
+    glyphs.Add(static_cast<unsigned char>(text[static_cast<std::size_t>(i)]), x0 + i * cw, r.y() + metrics_.ascent,
+               i >= s && i < s + n ? selectedFg : fg);
   if (focused) {
     p.setPen(palette().color(QPalette::Highlight));
     p.drawRect(r.adjusted(0, 0, -1, -1));
-    if (model_.selLength == 0) {
+    if (n == 0) {
       const int x = x0 + std::clamp(model_.caret, 0, len) * cw;
       p.setPen(palette().color(QPalette::Text));
       p.drawLine(x, r.y() + 3, x, r.bottom() - 3);
@@ -150,10 +183,21 @@ void MemoryCells::PaintCell(QPainter& p, int cell, bool focused) {
 
 void MemoryCells::paintEvent(QPaintEvent*) {
   QPainter p(this);
-  p.fillRect(rect(), palette().color(QPalette::Mid));
-  p.setFont(metrics_.font);
+  // Each line in the normal background (or empty beyond the address space),
+  // the grid lines over it; PaintCell fills only the marked cells one by one.
+  const QColor normal = FromSetting(settings::ColorBgNormal);
+  const int w = kViewColumns * metrics_.cellWidth;
+  const int h = metrics_.lineHeight;
+  for (int r = 0; r < kViewLines; ++r)
+    p.fillRect(QRect(0, r * h, w, h), model_.page.inSpace[r] ? normal : palette().color(QPalette::Window));
+  QList<QLine> grid;
+  for (int c = 1; c <= kViewColumns; ++c) grid.append(QLine(c * metrics_.cellWidth - 1, 0, c * metrics_.cellWidth - 1, kViewLines * h));
+  for (int r = 1; r <= kViewLines; ++r) grid.append(QLine(0, r * h - 1, w, r * h - 1));
+  p.setPen(palette().color(QPalette::Mid));
+  p.drawLines(grid);
   const bool focused = hasFocus();
-  for (int k = 0; k < kViewCells; ++k) PaintCell(p, k, focused && k == model_.focusCell);
+  for (int k = 0; k < kViewCells; ++k) PaintCell(p, glyphs_, k, focused && k == model_.focusCell);
+  glyphs_.Flush(p);
 }
 
 void MemoryCells::Done() {
@@ -207,7 +251,7 @@ void MemoryCells::focusOutEvent(QFocusEvent* e) {
 // ---- Columns ------------------------------------------------------------------------
 
 TextColumn::TextColumn(Kind kind, const MemoryView& model, const ViewMetrics& metrics, QWidget* parent)
-    : QWidget(parent), kind_(kind), model_(model), metrics_(metrics) {
+    : QWidget(parent), kind_(kind), model_(model), metrics_(metrics), glyphs_(metrics.font), textLeft_(metrics.textPad) {
   setObjectName(kind == Kind::LineLabels ? QStringLiteral("LActPage") : QStringLiteral("LMemViewAscii"));
   setAccessibleName(kind == Kind::LineLabels ? QStringLiteral("Line addresses") : QStringLiteral("ASCII"));
   setFont(metrics.font);
@@ -229,19 +273,17 @@ QRect TextColumn::ItemRect(int i) const { return QRect(0, i * metrics_.lineHeigh
 
 void TextColumn::paintEvent(QPaintEvent*) {
   QPainter p(this);
-  p.setFont(metrics_.font);
-  p.setPen(palette().color(QPalette::WindowText));
-  const QFontMetrics fm(metrics_.font);
+  const QColor ink = palette().color(QPalette::WindowText);
   const int cw = metrics_.charWidth;
   for (int i = 0; i < ItemCount(); ++i) {
-    const QRect r = ItemRect(i);
-    const int baseline = r.y() + (r.height() - fm.height()) / 2 + fm.ascent();
+    const int y = ItemRect(i).y() + metrics_.ascent;
     const std::string& s = Line(i);
     // One character per slot, so that the column stays aligned whatever a
     // character's glyph is like.
     for (std::size_t c = 0; c < s.size(); ++c)
-      p.drawText(metrics_.textPad + static_cast<int>(c) * cw, baseline, QChar(static_cast<unsigned char>(s[c])));
+      glyphs_.Add(static_cast<unsigned char>(s[c]), textLeft_ + static_cast<int>(c) * cw, y, ink);
   }
+  glyphs_.Flush(p);
 }
 
 }  // namespace ui

@@ -4,15 +4,41 @@
 // cells are reachable one by one through the accessibility interface.
 #pragma once
 
+#include <QColor>
 #include <QFont>
+#include <QGlyphRun>
+#include <QRawFont>
 #include <QRect>
 #include <QString>
 #include <QWidget>
+#include <array>
 #include <functional>
+#include <vector>
 
 #include "ui/memory_view.h"
 
 namespace ui {
+
+// Draws bytes as characters of a fixed-pitch font, one per slot, gathering
+// the characters of one colour into one glyph run: a page is a few runs
+// rather than hundreds of text layouts.
+class GlyphBatch {
+ public:
+  explicit GlyphBatch(const QFont& font);
+  // Adds character ch (a Latin-1 code) with its left edge at x on baseline y.
+  void Add(unsigned char ch, int x, int y, const QColor& color);
+  void Flush(QPainter& p);
+
+ private:
+  struct Run {
+    QColor color;
+    QList<quint32> glyphs;
+    QList<QPointF> positions;
+  };
+  QRawFont raw_;
+  std::array<quint32, 256> glyph_{};
+  std::vector<Run> runs_;
+};
 
 // Sizes shared by the painted parts and the widget that places them.
 struct ViewMetrics {
@@ -21,6 +47,7 @@ struct ViewMetrics {
   int lineHeight = 20;
   int cellWidth = 24;
   int textPad = 4;  // from a cell's left edge to its first character
+  int ascent = 12;  // baseline below a line's top
 
   explicit ViewMetrics(const QFont& f);
 };
@@ -73,10 +100,11 @@ class MemoryCells : public QWidget, public PaintedItems {
 
  private:
   void Done();
-  void PaintCell(QPainter& p, int cell, bool focused);
+  void PaintCell(QPainter& p, GlyphBatch& glyphs, int cell, bool focused);
 
   MemoryView& model_;
   const ViewMetrics& metrics_;
+  GlyphBatch glyphs_;
 };
 
 // A column of painted lines: the addresses of lines 1 to 15 (LActPage) or the
@@ -92,6 +120,9 @@ class TextColumn : public QWidget, public PaintedItems {
   QString ItemName(int i) const override;
   QString ItemDescription(int i) const override;
   QRect ItemRect(int i) const override;
+  // Where the text of a line starts (the address box's own text start, so
+  // that the line addresses stand under line 0's address).
+  void SetTextLeft(int x) { textLeft_ = x; }
 
  protected:
   void paintEvent(QPaintEvent* e) override;
@@ -102,6 +133,8 @@ class TextColumn : public QWidget, public PaintedItems {
   Kind kind_;
   const MemoryView& model_;
   const ViewMetrics& metrics_;
+  GlyphBatch glyphs_;
+  int textLeft_;
 };
 
 // Makes the cells and lines of the painted parts known to accessibility

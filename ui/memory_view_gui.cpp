@@ -8,6 +8,8 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTimer>
 #include <QToolButton>
 
@@ -145,7 +147,14 @@ void MemoryViewWidget::Place() {
   const int margin = 4;
   const int gap = 6;
   const int line = m.lineHeight;
-  const int addressWidth = 6 * m.charWidth + 2 * m.textPad + 6;
+  // The address box's text starts inside its frame and margin; the line
+  // addresses below start at the same place.
+  QStyleOptionFrame opt;
+  opt.initFrom(address_);
+  opt.rect = QRect(0, 0, 100, m.lineHeight);
+  opt.lineWidth = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, address_);
+  const int textLeft = style()->subElementRect(QStyle::SE_LineEditContents, &opt, address_).left() + 2;
+  const int addressWidth = 7 * m.charWidth + 2 * textLeft;
   const int gridWidth = ui::kViewColumns * m.cellWidth;
   const int asciiWidth = ui::kViewColumns * m.charWidth + 2 * m.textPad;
   const int top = margin + line;  // the first line of cells, below the headings
@@ -156,7 +165,8 @@ void MemoryViewWidget::Place() {
 
   for (int c = 0; c < ui::kViewColumns; ++c) headings_[c]->setGeometry(xCells + c * m.cellWidth, margin, m.cellWidth, line);
   address_->setGeometry(margin, top, addressWidth, line - 1);
-  labels_->setGeometry(margin + 2, top + line, addressWidth - 2, (ui::kViewLines - 1) * line);
+  labels_->SetTextLeft(textLeft);
+  labels_->setGeometry(margin, top + line, addressWidth, (ui::kViewLines - 1) * line);
   cells_->setGeometry(xCells, top, gridWidth, ui::kViewLines * line);
   ascii_->setGeometry(xAscii, top, asciiWidth, ui::kViewLines * line);
   selectWindow_->setGeometry(xRight, margin, button, button);
