@@ -24,6 +24,10 @@ class PaintedAccessible : public QAccessibleWidget {
   QAccessibleInterface* child(int index) const override;
   int indexOfChild(const QAccessibleInterface* child) const override;
   QAccessibleInterface* childAt(int x, int y) const override;
+  QAccessibleInterface* focusChild() const override {
+    const int f = items_->FocusItem();
+    return f >= 0 ? child(f) : QAccessibleWidget::focusChild();
+  }
 
   PaintedItems* items() const { return items_; }
 
@@ -65,6 +69,8 @@ class ItemAccessible : public QAccessibleInterface {
   QAccessible::State state() const override {
     QAccessible::State s;
     s.readOnly = !parent_->items()->ItemIsCell();
+    s.focusable = parent_->items()->ItemIsCell();
+    s.focused = parent_->items()->FocusItem() == index_;
     return s;
   }
   int index() const { return index_; }

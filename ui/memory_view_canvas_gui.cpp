@@ -2,6 +2,7 @@
 // reach the model.
 #include "ui/memory_view_canvas_gui.h"
 
+#include <QAccessible>
 #include <QFocusEvent>
 #include <QFontDatabase>
 #include <QFontInfo>
@@ -203,6 +204,13 @@ void MemoryCells::paintEvent(QPaintEvent*) {
 void MemoryCells::Done() {
   update();
   if (afterModelCall) afterModelCall();
+  const int focus = FocusItem();
+  if (focus >= 0 && focus != announcedCell_ && QAccessible::isActive()) {
+    QAccessibleEvent ev(this, QAccessible::Focus);
+    ev.setChild(focus);
+    QAccessible::updateAccessibility(&ev);
+  }
+  announcedCell_ = focus;
 }
 
 void MemoryCells::keyPressEvent(QKeyEvent* e) {

@@ -65,6 +65,8 @@ class PaintedItems {
   virtual QString ItemDescription(int i) const = 0;
   virtual QRect ItemRect(int i) const = 0;
   virtual bool ItemIsCell() const { return false; }
+  // The item with the keyboard focus, -1 for none.
+  virtual int FocusItem() const { return -1; }
 };
 
 // The 16 lines of 16 cells (TMemView).
@@ -87,6 +89,7 @@ class MemoryCells : public QWidget, public PaintedItems {
   QString ItemDescription(int i) const override;
   QRect ItemRect(int i) const override { return CellRect(i); }
   bool ItemIsCell() const override { return true; }
+  int FocusItem() const override { return hasFocus() ? model_.focusCell : -1; }
 
  protected:
   void paintEvent(QPaintEvent* e) override;
@@ -105,6 +108,7 @@ class MemoryCells : public QWidget, public PaintedItems {
   MemoryView& model_;
   const ViewMetrics& metrics_;
   GlyphBatch glyphs_;
+  int announcedCell_ = -1;  // the focused cell accessibility clients last heard of
 };
 
 // A column of painted lines: the addresses of lines 1 to 15 (LActPage) or the

@@ -3,6 +3,7 @@
 #include "ui/memory_view_gui.h"
 
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -197,6 +198,14 @@ void MemoryViewWidget::Sync() {
 }
 
 bool MemoryViewWidget::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == address_ && event->type() == QEvent::ShortcutOverride &&
+      (static_cast<QKeyEvent*>(event)->modifiers() & Qt::ControlModifier)) {
+    // The main window's Ctrl shortcuts (Copy, Paste, Clear all Selections
+    // ...) act on the image also while the address box has the focus; the
+    // box keeps none of them for its own text.
+    event->ignore();
+    return true;
+  }
   if (watched == address_ && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
     const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
     // A message box or another window taking the focus for a while is not

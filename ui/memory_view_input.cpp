@@ -118,11 +118,19 @@ void MemoryView::CellKeyDown(int cell, ViewKey key, std::string_view text) {
       break;
   }
   if (moved) AfterMove();
-  if (!moved && key != ViewKey::Delete) EditCell(key, text);
+  // The range grows to the cursor. A key that changes neither is not
+  // redrawn: a redraw would take back the digit just typed into the cell,
+  // and the next one would make a three-character text.
   if (ShiftSelecting == 1) {
-    PendingEnd = ClampEnd(getcursoraddress());
-    RefreshMemory();
+    const std::int32_t end = ClampEnd(getcursoraddress());
+    if (moved || key == ViewKey::Shift || end != PendingEnd) {
+      PendingEnd = end;
+      RefreshMemory();
+    }
   }
+  // The cell's text box takes the key after the view's handling, as a text
+  // box does: what it types is in the cell when the key is released.
+  if (!moved && key != ViewKey::Delete) EditCell(key, text);
 }
 
 void MemoryView::AfterMove() {

@@ -134,6 +134,16 @@ TEST_F(ViewTest, CtrlShortcutReleaseIsNoCellEntry) {
   EXPECT_TRUE(dialogs.asked.empty());
 }
 
+TEST_F(ViewTest, UpperCaseTypedWithShiftIsEntryAndSelectsTheCell) {
+  view.FocusCell(0x60);
+  Press(ViewKey::Shift);  // Shift starts a range at the cell
+  Type("AB");
+  Release(ViewKey::Shift);
+  EXPECT_EQ(memory::GetMemByte(0x60), 0xAB);
+  EXPECT_EQ(view.getcursoraddress(), 0x61);
+  EXPECT_EQ(List(), (Ranges{{0x60, 0x61}}));
+}
+
 TEST_F(ViewTest, EscRequestsTheScriptToStop) {
   Press(ViewKey::Esc);
   EXPECT_EQ(settings::AbortScript, 1);

@@ -2,6 +2,7 @@
 // dragging a range, the address box, the buttons, the names the controls
 // carry and what accessibility clients read from the painted cells.
 #include <QAccessible>
+#include <QAction>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -131,6 +132,18 @@ TEST_F(WidgetTest, AddressBoxAndButtonsMoveTheView) {
   QTest::mouseClick(Child<QToolButton>("BSelectWindow"), Qt::LeftButton);
   EXPECT_EQ(List(), (Ranges{{0x3000, 0x30FF}}));
   EXPECT_TRUE(widget->Cells()->hasFocus()) << "the buttons leave the keyboard in the cells";
+}
+
+TEST_F(WidgetTest, WindowShortcutsWinOverTheAddressBox) {
+  QAction clear(widget.get());
+  clear.setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+  widget->addAction(&clear);
+  int triggered = 0;
+  QObject::connect(&clear, &QAction::triggered, [&] { ++triggered; });
+  auto* address = Child<QLineEdit>("TActPage");
+  address->setFocus();
+  QTest::keyClick(address, Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(triggered, 1);
 }
 
 TEST_F(WidgetTest, EscInACellStopsTheScript) {
