@@ -2,7 +2,7 @@
 // RefreshMemory), drawing and painting it in the widget, and scrolling through
 // all 4096 lines of a segment with the scroll bar, painted offscreen. Before
 // the timings it writes a picture of the widget, memory_view.png, into the
-// current folder.
+// current folder, and memory_view_end.png of the address space's end.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -62,7 +62,11 @@ void WriteScreenshot() {
   w.FocusFirstCell();
   QApplication::processEvents();
   w.grab().save(QStringLiteral("memory_view.png"));
-  std::printf("memory_view.png written (%dx%d)\n", w.width(), w.height());
+  // The end of the address space: the lines beyond FFFFFF stay empty.
+  w.GotoPage(0xFFFFA);
+  w.Refresh();
+  w.grab().save(QStringLiteral("memory_view_end.png"));
+  std::printf("memory_view.png and memory_view_end.png written (%dx%d)\n", w.width(), w.height());
 }
 
 void BM_RefreshMemory(benchmark::State& state) {
