@@ -110,9 +110,9 @@ void BM_ScrollSegment(benchmark::State& state) {
     }
     scroll->setValue(0);
   }
-  state.counters["per_page_us"] =
-      benchmark::Counter(static_cast<double>(state.iterations()) * 4097 / 1e6,
-                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  // Seconds per page drawn and painted.
+  state.counters["per_page"] = benchmark::Counter(static_cast<double>(state.iterations()) * 4097,
+                                                  benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_ScrollSegment)->Unit(benchmark::kMillisecond);
 
