@@ -88,9 +88,10 @@ class MemoryView {
   void CellMouseDown(int cell, bool leftButton);
   void CellMouseMove(int cell);
   void CellMouseUp(int cell, bool leftButton);
-  // The keyboard focus comes to the cells from another control (or the window
-  // is activated again) and which modifiers are down then; and it leaves them.
-  void CellsGotFocus(bool ctrlHeld, bool shiftHeld);
+  // The keyboard focus comes to the cells, from another control of the window
+  // or back from a message box or another window, with the modifiers that are
+  // down then; and it leaves them.
+  void CellsGotFocus(bool ctrlHeld, bool shiftHeld, bool fromOtherControl);
   void CellsLostFocus();
   // Gives the focus to cell with its text selected (the widget moves the focus).
   void FocusCell(int cell);

@@ -246,7 +246,8 @@ void MemoryCells::mouseReleaseEvent(QMouseEvent* e) {
 void MemoryCells::focusInEvent(QFocusEvent* e) {
   QWidget::focusInEvent(e);
   const Qt::KeyboardModifiers mods = QGuiApplication::queryKeyboardModifiers();
-  model_.CellsGotFocus((mods & Qt::ControlModifier) != 0, (mods & Qt::ShiftModifier) != 0);
+  const bool fromOtherControl = e->reason() != Qt::ActiveWindowFocusReason && e->reason() != Qt::PopupFocusReason;
+  model_.CellsGotFocus((mods & Qt::ControlModifier) != 0, (mods & Qt::ShiftModifier) != 0, fromOtherControl);
   Done();
 }
 

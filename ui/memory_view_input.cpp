@@ -37,7 +37,7 @@ void MemoryView::FocusCell(int cell) {
   focusRequest_ = true;
 }
 
-void MemoryView::CellsGotFocus(bool ctrlHeld, bool shiftHeld) {
+void MemoryView::CellsGotFocus(bool ctrlHeld, bool shiftHeld, bool fromOtherControl) {
   // Ctrl or Shift let go while another control had the focus (a dialog opened
   // by a shortcut, Shift+Tab) would otherwise keep adding ranges to the
   // selection, or keep a Shift range open, until the key is used in a cell again.
@@ -47,7 +47,9 @@ void MemoryView::CellsGotFocus(bool ctrlHeld, bool shiftHeld) {
     PendingStart = PendingEnd = -1;
     RefreshMemory();
   }
-  SelectAllInCell();
+  // Coming back from a message box or another window keeps the caret where
+  // it was, so that a second digit still joins the first.
+  if (fromOtherControl) SelectAllInCell();
 }
 
 void MemoryView::CellsLostFocus() { SkipScrollChange = 0; }

@@ -144,6 +144,22 @@ TEST_F(ViewTest, UpperCaseTypedWithShiftIsEntryAndSelectsTheCell) {
   EXPECT_EQ(List(), (Ranges{{0x60, 0x61}}));
 }
 
+TEST_F(ViewTest, SecondDigitJoinsTheFirstAfterTheWindowWasLeft) {
+  FocusAt(0x70);
+  Type("4");
+  view.CellsLostFocus();
+  view.CellsGotFocus(false, false, false);  // the window is active again
+  Type("1");
+  EXPECT_EQ(memory::GetMemByte(0x70), 0x41);
+  // From another control of the window the cell's text is selected, so that
+  // typing replaces it.
+  Type("5");
+  view.CellsGotFocus(false, false, true);
+  EXPECT_EQ(view.focusCell, 0x71);
+  EXPECT_EQ(view.selStart, 0);
+  EXPECT_EQ(view.selLength, 1);
+}
+
 TEST_F(ViewTest, EscRequestsTheScriptToStop) {
   Press(ViewKey::Esc);
   EXPECT_EQ(settings::AbortScript, 1);

@@ -90,13 +90,13 @@ TEST_F(ViewTest, ShiftLetGoElsewhereDropsTheOpenRange) {
   Press(ViewKey::Shift);
   Press(ViewKey::Right);
   view.CellsLostFocus();
-  view.CellsGotFocus(false, false);  // back in the cells, Shift no longer down
+  view.CellsGotFocus(false, false, true);  // back in the cells, Shift no longer down
   EXPECT_EQ(view.ShiftSelecting, 0);
   EXPECT_FALSE(Marked(0x21));
   EXPECT_EQ(memory::SelCount, 0);
   // And Ctrl let go in a dialog no longer makes clicks add ranges.
   Press(ViewKey::Ctrl);
-  view.CellsGotFocus(false, false);
+  view.CellsGotFocus(false, false, false);  // back from a dialog's window
   FocusAt(0x40);
   FocusAt(0x50);
   EXPECT_EQ(List(), (Ranges{{0x50, 0x50}}));
