@@ -30,7 +30,7 @@ bool InList(int index, const std::vector<std::string>& list) {
 }
 
 // Steps 1 to 4 of OK; false when the port failed before the dialog was hidden.
-bool ApplyOk(bool& hidden) {
+bool ApplyOk(bool& hidden, const std::function<void()>& hide) {
   platform::SerialPort& port = XSerialInterface();
   auto notAvailable = [] {
     platform::MessageBox(kPortNotAvailableText);
@@ -40,6 +40,7 @@ bool ApplyOk(bool& hidden) {
   port.SetPortNumber(settings::ComPort);
   if (!port.Open()) return notAvailable();
   hidden = true;
+  if (hide) hide();
   TellMonitorBaudRate();
   if (port.IsOpen()) port.Close();
   if (!port.SetSettings(CSettings()) || !port.Open()) return notAvailable();
@@ -107,18 +108,19 @@ void TellMonitorBaudRate() {
   (void)Cmd_WriteWord(settings::GetSfrAddress("S0BG"), reload);
 }
 
-DialogAfter ComPortOk() {
+DialogAfter ComPortOk(const std::function<void()>& hide) {
   if (LinkHeld()) {
     // The exchange that holds the link is waiting below this handler; the
     // port changes once it has ended.
+    if (hide) hide();
     WhenLinkFree([] {
       bool hidden = false;
-      (void)ApplyOk(hidden);
+      (void)ApplyOk(hidden, {});
     });
     return DialogAfter::Hide;
   }
   bool hidden = false;
-  ApplyOk(hidden);
+  (void)ApplyOk(hidden, hide);
   return hidden ? DialogAfter::Hide : DialogAfter::Stay;
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -48,7 +49,8 @@ enum class DialogAfter { Hide, Stay };
 // A port that cannot be opened shows kPortNotAvailableText; when that happens
 // before the dialog was hidden it stays. While an exchange holds the link the
 // work waits until the link is free (the dialog hides at once).
-DialogAfter ComPortOk();
+// hide is called once the dialog is to be hidden (before the monitor is told).
+DialogAfter ComPortOk(const std::function<void()>& hide = {});
 // Cancel: opens the port when it is closed, without a message; the dialog
 // stays when that fails. Waits for a held link as OK does.
 DialogAfter ComPortCancel();
