@@ -100,12 +100,14 @@ void TellMonitorBaudRate() {
   if (settings::BaudRate == 0 || settings::TargetConfig.Clk == 0) return;
   if (settings::FindSfr("S0CON") < 0 || settings::FindSfr("S0BG") < 0) return;
   const std::int32_t s0con = settings::GetSfrAddress("S0CON");
+  const std::int32_t s0bg = settings::GetSfrAddress("S0BG");
+  if (s0con < 0 || s0bg < 0) return;  // an address the definition file got wrong
   (void)Cmd_Read(s0con, 2);
   const int word = memory::GetMemByte(s0con) | (memory::GetMemByte(s0con + 1) << 8);
   const int brs = (word >> 13) & 1;
   const std::int32_t reload = BaudReload(settings::TargetConfig.Clk, brs, settings::BaudRate);
   if (reload < 0) return;
-  (void)Cmd_WriteWord(settings::GetSfrAddress("S0BG"), reload);
+  (void)Cmd_WriteWord(s0bg, reload);
 }
 
 DialogAfter ComPortOk(const std::function<void()>& hide) {
