@@ -26,6 +26,7 @@ class DialogTest : public ::testing::Test {
     memory::InitMemory();
     memory::ClearSelections();
     frontend::ClearTerminal();
+    host.calls.clear();  // what the start-up reset asked of the windows
   }
 
   // The terminal's finished lines.
