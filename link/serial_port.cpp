@@ -80,7 +80,11 @@ void get_preferences() {
   (void)SetPortOpen(true);
 }
 
-void InstallLinkSettingsHook() { settings::ApplyLinkSettings = [] { get_preferences(); }; }
+// A preference load run inside a waiting exchange (from a dialog or a script
+// started meanwhile) reopens the port only once that exchange has ended.
+void InstallLinkSettingsHook() {
+  settings::ApplyLinkSettings = [] { WhenLinkFree([] { get_preferences(); }); };
+}
 
 void SetReceiveThreshold(int n) { XSerialInterface().SetRThreshold(n); }
 int ReceiveThreshold() { return XSerialInterface().RThreshold(); }

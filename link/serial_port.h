@@ -44,7 +44,8 @@ std::string CSettings();
 void get_preferences();
 
 // Makes get_preferences the action that applies the link settings after a
-// preference load (settings::ApplyLinkSettings). Called once at start-up.
+// preference load (settings::ApplyLinkSettings), at once or, while an exchange
+// holds the link, once it has ended. Called once at start-up.
 void InstallLinkSettingsHook();
 
 // The message box text of a serial control error.

@@ -46,6 +46,7 @@ FFileLoad::FFileLoad(QWidget* parent) : QDialog(parent) {
   grid->addLayout(buttons, 0, 2, 5, 1);
   grid->setColumnStretch(0, 1);
   grid->setColumnStretch(1, 1);
+  grid->setRowStretch(2, 1);  // the lists take the room, the labels stay by their boxes
   resize(620, 380);
 
   lists_->onDrive = [this](const std::string& d) {

@@ -50,6 +50,7 @@ FFileSave::FFileSave(QWidget* parent) : QDialog(parent) {
   grid->addLayout(buttons, 0, 2, 6, 1);
   grid->setColumnStretch(0, 1);
   grid->setColumnStretch(1, 1);
+  grid->setRowStretch(2, 1);  // the lists take the room, the labels stay by their boxes
   resize(620, 400);
 
   auto keepName = [this] { model_.fileName = ui::FromLatin1(tFilename_->text()); };

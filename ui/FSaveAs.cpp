@@ -91,6 +91,7 @@ FSaveAs::FSaveAs(QWidget* parent) : QDialog(parent) {
   grid->addLayout(side, 0, 2, 6, 1);
   grid->setColumnStretch(0, 1);
   grid->setColumnStretch(1, 1);
+  grid->setRowStretch(2, 1);  // the lists take the room, the labels stay by their boxes
   resize(760, 420);
 
   lists_->onDrive = [this](const std::string& d) {

@@ -21,6 +21,7 @@ FileBrowserControls::FileBrowserControls(QWidget* parent) : QObject(parent) {
   named(XDrivelist, "XDrivelist", "Drive");
   XDirlist = new QListWidget(parent);
   named(XDirlist, "XDirlist", "Folders");
+  XDirlist->setToolTip("Double-click a folder to open it");
   XFilelist = new QListWidget(parent);
   named(XFilelist, "XFilelist", "Files");
   DFiletype = new QComboBox(parent);
