@@ -13,6 +13,7 @@
 #include "link/terminal_settings.h"
 #include "link/transport.h"
 #include "platform/event_loop.h"
+#include "settings/preferences.h"
 #include "settings/sfr_table.h"
 #include "tools/targetsim/board.h"
 
@@ -265,6 +266,25 @@ TEST_F(ComSettingsTest, OkWaitsForAHeldLinkBeforeTouchingThePort) {
   EXPECT_EQ(targetlink::XSerialInterface().Settings(), " 19200,n, 8, 1");
   EXPECT_TRUE(targetlink::PortOpen());
   EXPECT_EQ(board->LineBaud(), 19200);
+}
+
+// The same holds for a preference load run inside a waiting exchange.
+TEST_F(ComSettingsTest, APreferenceLoadReopensThePortOnceTheLinkIsFree) {
+  StartMonitor();
+  ASSERT_FALSE(HasFatalFailure());
+  home.Write("fast.ini", "[Communication]\r\nBAUDRATE=57600\r\n");
+  targetlink::InstallLinkSettingsHook();
+  {
+    targetlink::LinkHold hold;
+    settings::LoadPreferences("fast.ini");
+    EXPECT_EQ(settings::BaudRate, 57600);
+    for (int i = 0; i < 3; ++i) platform::DoEvents();
+    EXPECT_EQ(board->LineBaud(), 9600);
+  }
+  for (int i = 0; i < 50 && board->LineBaud() != 57600; ++i) platform::DoEvents();
+  EXPECT_EQ(board->LineBaud(), 57600);
+  EXPECT_EQ(targetlink::ComDialog.baudIndex, 9);
+  settings::ApplyLinkSettings = nullptr;
 }
 
 TEST_F(ComSettingsTest, TerminalModeChoiceTakesEffectOnlyOnOk) {
