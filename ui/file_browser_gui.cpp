@@ -32,7 +32,9 @@ FileBrowserControls::FileBrowserControls(QWidget* parent) : QObject(parent) {
   LFolder->setWordWrap(true);
 
   QObject::connect(XDrivelist, &QComboBox::activated, this, [this](int i) {
-    if (!filling_ && onDrive && i >= 0) onDrive(FromLatin1(XDrivelist->itemText(i)));
+    // Choosing the drive that is shown already is no change of drive.
+    if (filling_ || !onDrive || i < 0 || XDrivelist->itemText(i) == shownDrive_) return;
+    onDrive(FromLatin1(XDrivelist->itemText(i)));
   });
   QObject::connect(XDirlist, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
     if (!filling_ && onFolder && item) onFolder(FromLatin1(item->data(Qt::UserRole).toString()));
@@ -59,6 +61,7 @@ void FileBrowserControls::Show(const FileBrowser& browser, const std::vector<std
     drive = XDrivelist->count() - 1;
   }
   XDrivelist->setCurrentIndex(drive);
+  shownDrive_ = XDrivelist->itemText(drive);
 
   const QIcon open = QApplication::style()->standardIcon(QStyle::SP_DirOpenIcon);
   const QIcon closed = QApplication::style()->standardIcon(QStyle::SP_DirClosedIcon);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QObject>
+#include <QString>
 #include <functional>
 #include <string>
 #include <vector>
@@ -43,6 +44,7 @@ class FileBrowserControls : public QObject {
 
  private:
   bool filling_ = false;
+  QString shownDrive_;
 };
 
 // Latin-1 bytes of the core to and from the window's text.
