@@ -175,7 +175,9 @@ TEST(RecordSizeText, LeadingDecimalNumberRoundedHalvesToEven) {
   for (const Case& c : cases) {
     std::int32_t v = -9;
     EXPECT_EQ(ui::LeadingDecimal(c.text, v), c.fits) << c.text;
-    if (c.fits) EXPECT_EQ(v, c.value) << c.text;
+    if (c.fits) {
+      EXPECT_EQ(v, c.value) << c.text;
+    }
   }
 }
 
