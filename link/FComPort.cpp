@@ -72,7 +72,7 @@ FComPort::FComPort(QWidget* parent) : QDialog(parent) {
     if (targetlink::ComPortOk([this] { accept(); }) == targetlink::DialogAfter::Hide && isVisible()) accept();
   });
   connect(bCancel, &QPushButton::clicked, this, [this] {
-    if (targetlink::ComPortCancel() == targetlink::DialogAfter::Hide) reject();
+    if (targetlink::ComPortCancel() == targetlink::DialogAfter::Hide) QDialog::reject();
   });
   // The lists are never empty; the port waits for initialize.
   FillLists();
@@ -101,6 +101,13 @@ void FComPort::ShowLinkSettings() {
   dData_->setCurrentIndex(f.dataBitsIndex);
   dStopbits_->setCurrentIndex(f.stopBitsIndex);
   cKline_->setChecked(f.kline);
+}
+
+void FComPort::reject() {
+  // Esc and the window's close button leave as Cancel does, also when the
+  // port cannot be opened (the user is not kept in the window).
+  (void)targetlink::ComPortCancel();
+  QDialog::reject();
 }
 
 void FComPort::showEvent(QShowEvent* event) {

@@ -25,6 +25,9 @@ class FComPort : public QDialog {
   // The lists show what targetlink::ComDialog holds.
   void ShowLinkSettings();
 
+ public slots:
+  void reject() override;
+
  protected:
   void showEvent(QShowEvent* event) override;
 

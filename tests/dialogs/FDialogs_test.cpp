@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -24,6 +25,7 @@
 #include "link/FTerminalSettings.h"
 #include "link/serial_port.h"
 #include "memory/memory_image.h"
+#include "settings/mem_units.h"
 #include "tools/targetsim/board.h"
 #include "ui/FFileLoad.h"
 #include "ui/FFileSave.h"
@@ -154,6 +156,11 @@ TEST_F(WindowTest, CommunicationSettingsStoreTheChoiceAndOkSwitchesThePort) {
   EXPECT_EQ(baud->currentText(), "19200");
   Press(Child<QCheckBox>(w, "CKline"));
   EXPECT_EQ(settings::KLine, 1);
+  // Esc leaves as Cancel does: a closed port is opened again.
+  (void)targetlink::SetPortOpen(false);
+  QTest::keyClick(&w, Qt::Key_Escape);
+  EXPECT_FALSE(w.isVisible());
+  EXPECT_TRUE(targetlink::PortOpen());
   EXPECT_TRUE(dialogs.asked.empty());
 }
 
@@ -235,6 +242,20 @@ TEST_F(WindowTest, LoadWindowPicksAFileAndLoadsIt) {
   Show(w);
   QTest::mouseClick(Child<QPushButton>(w, "BCancel"), Qt::LeftButton);
   EXPECT_FALSE(w.isVisible());
+}
+
+// The way the main window shows it: exec(), the file chosen inside the
+// modal loop; the driver path is there when exec() returns.
+TEST_F(WindowTest, LoadWindowShownModallyReturnsAfterTheAction) {
+  home.Write("flash.hex", ":00000001FF\r\n");
+  FFileLoad w;
+  w.SetType(4);
+  QTimer::singleShot(0, &w, [&w] {
+    ClickItem(w.findChild<QListWidget*>("XFilelist"), "flash.hex", true);
+  });
+  EXPECT_EQ(w.exec(), QDialog::Accepted);
+  EXPECT_EQ(w.windowTitle(), "Search Driver");
+  EXPECT_EQ(settings::MemUnitEdit.DriverPath, home.path() + "/flash.hex");
 }
 
 TEST_F(WindowTest, SaveAsWindowWritesABlockAndRefusesAnEmptyName) {
