@@ -57,10 +57,15 @@ void get_preferences() {
   platform::SerialPort& port = XSerialInterface();
   if (port.IsOpen()) port.Close();
 
-  ComDialog.portIndex = settings::ComPort - 1;
-  ComDialog.parityIndex = settings::Parity;
-  ComDialog.dataBitsIndex = settings::DataBits - 7;
-  ComDialog.stopBitsIndex = settings::StopBits - 1;
+  // A value outside its list (from a preference file) leaves the list's
+  // choice as it was, as the baud-rate list does; the port still gets it.
+  auto show = [](int& index, int value, int entries) {
+    if (value >= 0 && value < entries) index = value;
+  };
+  show(ComDialog.portIndex, settings::ComPort - 1, 4);
+  show(ComDialog.parityIndex, settings::Parity, 3);
+  show(ComDialog.dataBitsIndex, settings::DataBits - 7, 2);
+  show(ComDialog.stopBitsIndex, settings::StopBits - 1, 2);
   ComDialog.kline = settings::KLine == 1;
   ComDialog.baudIndex = BaudRateIndex(settings::BaudRate, ComDialog.baudIndex);
   frontend::host().ShowLinkSettings();
@@ -75,7 +80,11 @@ void get_preferences() {
   (void)SetPortOpen(true);
 }
 
-void InstallLinkSettingsHook() { settings::ApplyLinkSettings = [] { get_preferences(); }; }
+// A preference load run inside a waiting exchange (from a dialog or a script
+// started meanwhile) reopens the port only once that exchange has ended.
+void InstallLinkSettingsHook() {
+  settings::ApplyLinkSettings = [] { WhenLinkFree([] { get_preferences(); }); };
+}
 
 void SetReceiveThreshold(int n) { XSerialInterface().SetRThreshold(n); }
 int ReceiveThreshold() { return XSerialInterface().RThreshold(); }

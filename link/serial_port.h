@@ -14,8 +14,9 @@ namespace targetlink {
 // The one serial port control of the program.
 platform::SerialPort& XSerialInterface();
 
-// What the communication settings dialog shows, as get_preferences left it
-// (list indexes; baudIndex keeps its last value for a rate not in the list).
+// What the communication settings dialog shows: list indexes as
+// get_preferences left them and the dialog's lists changed them since. A
+// setting outside its list leaves its index as it was.
 struct ComDialogFields {
   int portIndex = 0;
   int parityIndex = 0;
@@ -43,7 +44,8 @@ std::string CSettings();
 void get_preferences();
 
 // Makes get_preferences the action that applies the link settings after a
-// preference load (settings::ApplyLinkSettings). Called once at start-up.
+// preference load (settings::ApplyLinkSettings), at once or, while an exchange
+// holds the link, once it has ended. Called once at start-up.
 void InstallLinkSettingsHook();
 
 // The message box text of a serial control error.

@@ -22,6 +22,7 @@ int holdCount = 0;
 int holdDepth = -1;
 bool failed = false;
 bool eventDeferred = false;
+std::vector<std::function<void()>> waitingForFree;
 
 // Bytes on the line go to standard error when TOVIREX_LINK_TRACE is set:
 // "> " what was sent, "< " what was read.
@@ -196,6 +197,10 @@ LinkHold::~LinkHold() {
   if (!held_) return;
   if (--holdCount > 0) return;
   holdDepth = -1;
+  // On a pass of their own, not inside the exchange that has just ended.
+  std::vector<std::function<void()>> ready;
+  ready.swap(waitingForFree);
+  for (auto& fn : ready) platform::PostToLoop([fn = std::move(fn)]() mutable { WhenLinkFree(std::move(fn)); });
   if (eventDeferred) {
     eventDeferred = false;
     XSerialInterface().PostCommEvent();
@@ -203,6 +208,13 @@ LinkHold::~LinkHold() {
 }
 
 bool LinkHeld() { return holdCount > 0; }
+
+void WhenLinkFree(std::function<void()> fn) {
+  if (holdCount == 0)
+    fn();
+  else
+    waitingForFree.push_back(std::move(fn));
+}
 
 void DeferSerialEvent() {
   if (holdCount == 0)

@@ -68,5 +68,10 @@ bool LinkHeld();
 // Raises one serial event when the link is released (at once when it is free).
 // For an unsolicited-bytes handler that must run frames of its own.
 void DeferSerialEvent();
+// Runs fn once no call chain holds the link: at once when it is free, else on
+// a pass of the loop after the last hold has ended (again later when a new
+// exchange has taken the link by then). For actions that must not cut into a
+// running exchange, such as closing and reopening the port.
+void WhenLinkFree(std::function<void()> fn);
 
 }  // namespace targetlink

@@ -1,0 +1,116 @@
+// The "Communication Settings" window over its logic in link/com_settings.
+#include "link/FComPort.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "link/com_settings.h"
+#include "link/serial_port.h"
+
+namespace {
+
+void Fill(QComboBox* list, const std::vector<std::string>& entries) {
+  list->clear();
+  for (const std::string& e : entries) list->addItem(QString::fromLatin1(e.c_str()));
+}
+
+}  // namespace
+
+FComPort::FComPort(QWidget* parent) : QDialog(parent) {
+  setObjectName("FComPort");
+  setWindowTitle("Communication Settings");
+  setModal(true);
+  auto* form = new QFormLayout;
+  auto list = [this, form](const char* object, const char* caption, const char* labelName) {
+    auto* box = new QComboBox(this);
+    box->setObjectName(object);
+    box->setAccessibleName(caption);
+    auto* label = new QLabel(caption, this);
+    label->setObjectName(labelName);
+    label->setBuddy(box);
+    form->addRow(label, box);
+    return box;
+  };
+  dPortNumber_ = list("DPortNumber", "Port", "LPort");
+  dBaudrate_ = list("DBaudrate", "Baudrate", "LBaudrate");
+  dParity_ = list("DParity", "Parity", "LParity");
+  dData_ = list("DData", "Data Bits", "LData");
+  dStopbits_ = list("DStopbits", "Stop Bits", "LStopbits");
+  cKline_ = new QCheckBox("KLINE", this);
+  cKline_->setObjectName("CKline");
+  cKline_->setAccessibleName("KLINE");
+  form->addRow(QString(), cKline_);
+
+  auto* bOk = new QPushButton("OK", this);
+  bOk->setObjectName("BOk");
+  bOk->setAccessibleName("OK");
+  bOk->setDefault(true);
+  auto* bCancel = new QPushButton("Cancel", this);
+  bCancel->setObjectName("BCancel");
+  bCancel->setAccessibleName("Cancel");
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  buttons->addWidget(bOk);
+  buttons->addWidget(bCancel);
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(form);
+  layout->addLayout(buttons);
+
+  // A choice is stored when it is made (the user's own selection only).
+  connect(dPortNumber_, &QComboBox::activated, this, [](int i) { targetlink::DPortNumber_LostFocus(i); });
+  connect(dBaudrate_, &QComboBox::activated, this, [](int i) { targetlink::DBaudrate_LostFocus(i); });
+  connect(dParity_, &QComboBox::activated, this, [](int i) { targetlink::DParity_LostFocus(i); });
+  connect(dData_, &QComboBox::activated, this, [](int i) { targetlink::DData_Change(i); });
+  connect(dStopbits_, &QComboBox::activated, this, [](int i) { targetlink::DStopbits_Change(i); });
+  connect(cKline_, &QCheckBox::clicked, this, [](bool on) { targetlink::CKline_Click(on); });
+  connect(bOk, &QPushButton::clicked, this, [this] {
+    if (targetlink::ComPortOk([this] { accept(); }) == targetlink::DialogAfter::Hide && isVisible()) accept();
+  });
+  connect(bCancel, &QPushButton::clicked, this, [this] {
+    if (targetlink::ComPortCancel() == targetlink::DialogAfter::Hide) QDialog::reject();
+  });
+  // The lists are never empty; the port waits for initialize.
+  FillLists();
+  ShowLinkSettings();
+}
+
+void FComPort::FillLists() {
+  Fill(dPortNumber_, targetlink::kPortEntries);
+  Fill(dBaudrate_, targetlink::kBaudEntries);
+  Fill(dParity_, targetlink::kParityEntries);
+  Fill(dData_, targetlink::kDataEntries);
+  Fill(dStopbits_, targetlink::kStopEntries);
+}
+
+void FComPort::initialize() {
+  FillLists();
+  targetlink::get_preferences();
+  ShowLinkSettings();
+}
+
+void FComPort::ShowLinkSettings() {
+  const targetlink::ComDialogFields& f = targetlink::ComDialog;
+  dPortNumber_->setCurrentIndex(f.portIndex);
+  dBaudrate_->setCurrentIndex(f.baudIndex);
+  dParity_->setCurrentIndex(f.parityIndex);
+  dData_->setCurrentIndex(f.dataBitsIndex);
+  dStopbits_->setCurrentIndex(f.stopBitsIndex);
+  cKline_->setChecked(f.kline);
+}
+
+void FComPort::reject() {
+  // Esc and the window's close button leave as Cancel does, also when the
+  // port cannot be opened (the user is not kept in the window).
+  (void)targetlink::ComPortCancel();
+  QDialog::reject();
+}
+
+void FComPort::showEvent(QShowEvent* event) {
+  ShowLinkSettings();
+  QDialog::showEvent(event);
+}

@@ -1,0 +1,111 @@
+// The preference save window over its logic in ui/file_save.
+#include "ui/FFileSave.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "ui/file_browser_gui.h"
+
+FFileSave::FFileSave(QWidget* parent) : QDialog(parent) {
+  setObjectName("FFileSave");
+  setWindowTitle("Save");
+  setModal(true);
+  lists_ = new ui::FileBrowserControls(this);
+  tFilename_ = new QLineEdit(this);
+  tFilename_->setObjectName("TFilename");
+  tFilename_->setAccessibleName("Filename:");
+  auto* bOk = new QPushButton("OK", this);
+  bOk->setObjectName("BOk");
+  bOk->setAccessibleName("OK");
+  bOk->setDefault(true);
+  auto* bCancel = new QPushButton("Cancel", this);
+  bCancel->setObjectName("BCancel");
+  bCancel->setAccessibleName("Cancel");
+
+  auto* grid = new QGridLayout(this);
+  auto label = [this](const char* text, QWidget* buddy) {
+    auto* l = new QLabel(text, this);
+    l->setBuddy(buddy);
+    return l;
+  };
+  grid->addWidget(label("Filename:", tFilename_), 0, 0);
+  grid->addWidget(tFilename_, 1, 0);
+  grid->addWidget(lists_->XFilelist, 2, 0, 3, 1);
+  grid->addWidget(label("Folder:", lists_->XDirlist), 0, 1);
+  grid->addWidget(lists_->LFolder, 1, 1);
+  grid->addWidget(lists_->XDirlist, 2, 1, 2, 1);
+  grid->addWidget(label("Drive:", lists_->XDrivelist), 4, 1, Qt::AlignBottom);
+  grid->addWidget(lists_->XDrivelist, 5, 1);
+  grid->addWidget(label("File type:", lists_->DFiletype), 4, 0, Qt::AlignBottom);
+  grid->addWidget(lists_->DFiletype, 5, 0);
+  auto* buttons = new QVBoxLayout;
+  buttons->addWidget(bOk);
+  buttons->addWidget(bCancel);
+  buttons->addStretch();
+  grid->addLayout(buttons, 0, 2, 6, 1);
+  grid->setColumnStretch(0, 1);
+  grid->setColumnStretch(1, 1);
+  grid->setRowStretch(2, 1);  // the lists take the room, the labels stay by their boxes
+  resize(620, 400);
+
+  auto keepName = [this] { model_.fileName = ui::FromLatin1(tFilename_->text()); };
+  lists_->onDrive = [this, keepName](const std::string& d) {
+    keepName();
+    model_.ChooseDrive(d);
+    Sync();
+  };
+  lists_->onFolder = [this, keepName](const std::string& f) {
+    keepName();
+    model_.ChooseFolder(f);
+    Sync();
+  };
+  lists_->onFileClicked = [this](const std::string& f) {
+    if (f.empty()) return;
+    model_.XFilelist_Click(f);
+    tFilename_->setText(ui::Latin1(f));
+  };
+  lists_->onFileActivated = lists_->onFileClicked;
+  lists_->onFileType = [this, keepName](int i) {
+    keepName();
+    model_.SelectFileType(i);
+    Sync();
+  };
+  connect(bOk, &QPushButton::clicked, this, &FFileSave::Confirm);
+  connect(bCancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void FFileSave::SetType(std::uint8_t t) {
+  model_.SetType(t);
+  Sync();
+}
+
+void FFileSave::get_preferences() {
+  model_.get_preferences();
+  Sync();
+  tFilename_->setFocus();
+}
+
+void FFileSave::set_preferences() {
+  model_.fileName = ui::FromLatin1(tFilename_->text());
+  model_.set_preferences();
+}
+
+void FFileSave::Sync() {
+  setWindowTitle(ui::Latin1(model_.Caption()));
+  lists_->Show(model_.Browser(), model_.FileTypes(), model_.FileTypeIndex(), "");
+  tFilename_->setText(ui::Latin1(model_.fileName));
+}
+
+void FFileSave::Confirm() {
+  model_.fileName = ui::FromLatin1(tFilename_->text());
+  if (model_.Ok()) {
+    accept();
+    return;
+  }
+  tFilename_->setFocus();
+}

@@ -1,0 +1,95 @@
+// The shared drive, folder and file controls of the load and save windows.
+#include "ui/file_browser_gui.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QStyle>
+
+namespace ui {
+
+QString Latin1(const std::string& s) { return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size())); }
+std::string FromLatin1(const QString& s) { return s.toLatin1().toStdString(); }
+
+FileBrowserControls::FileBrowserControls(QWidget* parent) : QObject(parent) {
+  auto named = [](QWidget* w, const char* object, const char* accessible) {
+    w->setObjectName(object);
+    w->setAccessibleName(accessible);
+  };
+  XDrivelist = new QComboBox(parent);
+  named(XDrivelist, "XDrivelist", "Drive");
+  XDirlist = new QListWidget(parent);
+  named(XDirlist, "XDirlist", "Folders");
+  XDirlist->setToolTip("Double-click a folder to open it");
+  XFilelist = new QListWidget(parent);
+  named(XFilelist, "XFilelist", "Files");
+  DFiletype = new QComboBox(parent);
+  named(DFiletype, "DFiletype", "File type");
+  LFolder = new QLabel(parent);
+  named(LFolder, "LFolder", "Folder");
+  LFolder->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  LFolder->setWordWrap(true);
+
+  QObject::connect(XDrivelist, &QComboBox::activated, this, [this](int i) {
+    // Choosing the drive that is shown already is no change of drive.
+    if (filling_ || !onDrive || i < 0 || XDrivelist->itemText(i) == shownDrive_) return;
+    onDrive(FromLatin1(XDrivelist->itemText(i)));
+  });
+  QObject::connect(XDirlist, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
+    if (!filling_ && onFolder && item) onFolder(FromLatin1(item->data(Qt::UserRole).toString()));
+  });
+  QObject::connect(XFilelist, &QListWidget::currentItemChanged, this, [this](QListWidgetItem* item) {
+    if (!filling_ && onFileClicked) onFileClicked(item ? FromLatin1(item->text()) : std::string());
+  });
+  QObject::connect(XFilelist, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
+    if (!filling_ && onFileActivated && item) onFileActivated(FromLatin1(item->text()));
+  });
+  QObject::connect(DFiletype, &QComboBox::activated, this, [this](int i) {
+    if (!filling_ && onFileType) onFileType(i);
+  });
+}
+
+void FileBrowserControls::Show(const FileBrowser& browser, const std::vector<std::string>& fileTypes,
+                               int fileTypeIndex, const std::string& selectedFile) {
+  filling_ = true;
+  XDrivelist->clear();
+  for (const std::string& d : browser.Drives()) XDrivelist->addItem(Latin1(d));
+  int drive = XDrivelist->findText(Latin1(browser.Drive()));
+  if (drive < 0) {
+    XDrivelist->addItem(Latin1(browser.Drive()));
+    drive = XDrivelist->count() - 1;
+  }
+  XDrivelist->setCurrentIndex(drive);
+  shownDrive_ = XDrivelist->itemText(drive);
+
+  const QIcon open = QApplication::style()->standardIcon(QStyle::SP_DirOpenIcon);
+  const QIcon closed = QApplication::style()->standardIcon(QStyle::SP_DirClosedIcon);
+  XDirlist->clear();
+  for (const FolderEntry& e : browser.Folders()) {
+    const bool onPath = e.depth == 0 || e.path.size() <= browser.Folder().size();
+    auto* item = new QListWidgetItem(onPath ? open : closed, QString(e.depth * 2, ' ') + Latin1(e.name));
+    item->setData(Qt::UserRole, Latin1(e.path));
+    XDirlist->addItem(item);
+    if (e.current) XDirlist->setCurrentItem(item);
+  }
+  LFolder->setText(Latin1(browser.Folder()));
+
+  XFilelist->clear();
+  for (const std::string& f : browser.Files()) {
+    XFilelist->addItem(Latin1(f));
+    if (f == selectedFile) XFilelist->setCurrentRow(XFilelist->count() - 1);
+  }
+
+  DFiletype->clear();
+  for (const std::string& t : fileTypes) DFiletype->addItem(Latin1(t));
+  DFiletype->setCurrentIndex(fileTypeIndex);
+  filling_ = false;
+}
+
+std::string FileBrowserControls::SelectedFile() const {
+  QListWidgetItem* item = XFilelist->currentItem();
+  return item && item->isSelected() ? FromLatin1(item->text()) : std::string();
+}
+
+}  // namespace ui

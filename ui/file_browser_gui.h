@@ -1,0 +1,54 @@
+// The drive, folder, file and file-type controls that the load and save
+// windows share, shown from a FileBrowser; user actions come back through
+// plain callbacks (never while the controls are being filled).
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "ui/file_browser.h"
+
+class QComboBox;
+class QLabel;
+class QListWidget;
+class QWidget;
+
+namespace ui {
+
+class FileBrowserControls : public QObject {
+  Q_OBJECT
+
+ public:
+  explicit FileBrowserControls(QWidget* parent);
+
+  // Shows the lists; the file named selectedFile is selected when listed.
+  void Show(const FileBrowser& browser, const std::vector<std::string>& fileTypes, int fileTypeIndex,
+            const std::string& selectedFile);
+  // The selected file's name, empty when none.
+  std::string SelectedFile() const;
+
+  QComboBox* XDrivelist = nullptr;
+  QListWidget* XDirlist = nullptr;
+  QListWidget* XFilelist = nullptr;
+  QComboBox* DFiletype = nullptr;
+  QLabel* LFolder = nullptr;  // the current folder in full
+
+  std::function<void(const std::string&)> onDrive;          // a drive chosen
+  std::function<void(const std::string&)> onFolder;         // a folder opened (double-click, Enter)
+  std::function<void(const std::string&)> onFileClicked;    // a file selected
+  std::function<void(const std::string&)> onFileActivated;  // a file double-clicked (or Enter)
+  std::function<void(int)> onFileType;                      // a file-type entry chosen
+
+ private:
+  bool filling_ = false;
+  QString shownDrive_;
+};
+
+// Latin-1 bytes of the core to and from the window's text.
+QString Latin1(const std::string& s);
+std::string FromLatin1(const QString& s);
+
+}  // namespace ui
