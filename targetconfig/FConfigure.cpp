@@ -36,6 +36,7 @@ QListWidget* MemoryColumn(QWidget* parent, const char* name, const QString& capt
   l->setToolTip(tip);
   l->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   l->setUniformItemSizes(true);
+  l->setTextElideMode(Qt::ElideNone);
   return l;
 }
 
@@ -54,13 +55,17 @@ void FConfigure::Build() {
   auto* controller = Frame(this, "Controller type");
   type_ = MakeCombo(controller, "DMCType", "Controller type");
   clock_ = MakeEdit(controller, "TClk", "Clk rate");
-  auto* c = new QGridLayout(controller);
-  c->addWidget(type_, 0, 0, 1, 3);
   auto* clkLabel = MakeLabel(controller, "Clk rate");
   clkLabel->setBuddy(clock_);
-  c->addWidget(clkLabel, 1, 0);
-  c->addWidget(clock_, 1, 1);
-  c->addWidget(MakeLabel(controller, "Hz"), 1, 2);
+  clock_->setFixedWidth(QFontMetrics(clock_->font()).horizontalAdvance("00000000000000") + 12);
+  auto* clk = new QHBoxLayout;
+  clk->addWidget(clkLabel);
+  clk->addWidget(clock_);
+  clk->addWidget(MakeLabel(controller, "Hz"));
+  clk->addStretch();
+  auto* c = new QVBoxLayout(controller);
+  c->addWidget(type_);
+  c->addLayout(clk);
 
   auto* commandsBox = Frame(this, "Initial command calls");
   einit_ = MakeCheck(commandsBox, "CEINIT", "EINIT", "EINIT");
@@ -83,7 +88,7 @@ void FConfigure::Build() {
   left->addWidget(commandsBox);
   auto* columns = new QHBoxLayout;
   columns->addLayout(left);
-  columns->addWidget(BuildMemory(), 1);
+  columns->addWidget(BuildMemory());
   auto* all = new QVBoxLayout(this);
   all->addLayout(columns);
   all->addLayout(buttons);
@@ -156,7 +161,7 @@ QWidget* FConfigure::BuildMemory() {
   }
   // Wide enough for the name and the address range; the indexes at the end
   // of each line stay out of sight.
-  list_->setMinimumWidth(fm.horizontalAdvance(QString(30, 'X')) + list_->verticalScrollBar()->sizeHint().width() + 8);
+  list_->setFixedWidth(fm.horizontalAdvance(QString(29, 'X')) + list_->verticalScrollBar()->sizeHint().width() + 12);
 
   auto* add = MakeButton(frame, "BMemoryAdd", "Add");
   auto* edit = MakeButton(frame, "BMemoryEdit", "Edit");
@@ -177,7 +182,6 @@ QWidget* FConfigure::BuildMemory() {
   buttons->addWidget(edit);
   buttons->addWidget(remove);
   grid->addLayout(buttons, 2, 0, 1, 3);
-  grid->setColumnStretch(2, 1);
 
   // The three lists scroll together, line by line.
   for (QListWidget* from : {activated_, mapped_, list_})

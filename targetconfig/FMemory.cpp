@@ -3,6 +3,7 @@
 
 #include <QComboBox>
 #include <QFontDatabase>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -78,14 +79,18 @@ void FMemory::Build() {
     auto* l = MakeLabel(general, rows[r].first);
     l->setBuddy(rows[r].second);
     g->addWidget(l, r, 0);
-    g->addWidget(rows[r].second, r, 1);
+    g->addWidget(rows[r].second, r, 1, 1, r < 2 ? 3 : 1);
   }
+  for (QLineEdit* small : {blank_, burst_})
+    small->setFixedWidth(QFontMetrics(small->font()).horizontalAdvance("00000000") + 12);
+  g->setColumnStretch(3, 1);
   g->addWidget(MakeLabel(general, "h"), 2, 2);
   g->addWidget(MakeLabel(general, "h"), 3, 2);
 
   auto* sectionsBox = Frame(this, "Sections");
   sections_ = MakeList(sectionsBox, "ISections", "Sections");
   sections_->setFont(fixed);
+  sections_->setMinimumWidth(QFontMetrics(fixed).horizontalAdvance(QString(26, 'X')) + 30);
   auto* addSection = MakeButton(sectionsBox, "BAddSection", "Add");
   auto* removeSection = MakeButton(sectionsBox, "BRemoveSection", "Remove");
   sectionsBox->setLayout(ListWithButtons(sections_, addSection, removeSection));
@@ -99,6 +104,7 @@ void FMemory::Build() {
 
   auto* driver = Frame(this, "Driver");
   driverPath_ = MakeEdit(driver, "TDriverPath", "Path");
+  driverPath_->setMinimumWidth(220);
   auto* browse = MakeButton(driver, "BBrowseDriver", "...");
   browse->setToolTip("Search Driver");
   browse->setMaximumWidth(40);
@@ -131,11 +137,12 @@ void FMemory::Build() {
   grid->addWidget(sectionsBox, 0, 1);
   grid->addWidget(activateBox, 1, 0);
   grid->addWidget(driver, 1, 1);
-  grid->setColumnStretch(1, 1);
+  grid->setColumnStretch(0, 2);
+  grid->setColumnStretch(1, 3);
   auto* all = new QVBoxLayout(this);
   all->addLayout(grid);
   all->addLayout(buttons);
-  resize(620, 440);
+  resize(720, 440);
 
   OnFocusLeft(name_, [this] { editor_.NameLeft(Bytes(name_->text())); });
   connect(type_, &QComboBox::activated, this, [this] { editor_.TypeLeft(Bytes(type_->currentText())); });
