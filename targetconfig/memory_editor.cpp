@@ -125,7 +125,8 @@ void MemoryEditor::TypeLeft(const std::string& text) { MemUnitEdit.UnitType = te
 
 std::string MemoryEditor::BlankText() { return memory::HexStr(MemUnitEdit.Blank, 2); }
 
-std::string MemoryEditor::BurstsizeText() { return memory::HexStr(MemUnitEdit.Burstsize, 4); }
+// A negative size from a file shows as its 16 bits, like any other word.
+std::string MemoryEditor::BurstsizeText() { return memory::HexStr(MemUnitEdit.Burstsize & 0xFFFF, 4); }
 
 void MemoryEditor::BlankEdited(std::string& text) {
   if (text.size() <= 2 && memory::HexVal(text) != -1) return;

@@ -183,6 +183,22 @@ TEST_F(FConfigureTest, AnAddedUnitCancelledStaysInTheTableWithoutALine) {
   EXPECT_EQ(Items(List("IMemoryList")), (std::vector<std::string>{"XRAM          :100000-1007FF             @0@0@0"}));
 }
 
+TEST_F(FConfigureTest, AKindOutsideTheListIsShownAndKept) {
+  settings::MemUnits[0].UnitType = "SRAM";
+  FMemory* memory = dialog->memoryEditor();
+  WhenShown(memory, [&] {
+    EXPECT_EQ(Child<QComboBox>(memory, "DType")->currentText(), "SRAM");
+    Child<QComboBox>(memory, "DType")->setFocus();
+    Click(memory, "BOk");
+  });
+  ClickRow(List("IMemoryList"), 0);
+  Click(dialog.get(), "BMemoryEdit");
+  EXPECT_EQ(settings::MemUnits[0].UnitType, "SRAM");
+  // The next unit shows the fixed list again.
+  dialog->memoryEditor()->GetMemUnit(1);
+  EXPECT_EQ(Child<QComboBox>(memory, "DType")->count(), 14);
+}
+
 TEST_F(FConfigureTest, ChoosingATypeAsksForItsDefaultUnits) {
   auto* type = Child<QComboBox>(dialog.get(), "DMCType");
   dialogs.Answer(platform::MsgResult::Yes);

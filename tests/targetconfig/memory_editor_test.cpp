@@ -138,6 +138,7 @@ TEST_F(MemoryEditorTest, BlankAndBurstsizeBoxesPutTheStoredValueBackOnBadInput) 
   // A box left as shown keeps a value that came from a file, even a bad one.
   MemUnitEdit.Burstsize = -2;
   std::string shown = MemoryEditor::BurstsizeText();
+  EXPECT_EQ(shown, "FFFE");
   editor.BurstsizeLeft(shown);
   EXPECT_EQ(MemUnitEdit.Burstsize, -2);
   EXPECT_EQ(dialogs.asked.size(), 4u);
