@@ -178,8 +178,9 @@ TEST_F(MemoryEditorTest, RegionFormNeedsAHexadecimalStartAndLength) {
   EXPECT_EQ(v.mapAddress, 0x200000);
   EXPECT_EQ(v.mapRegister, "SYSCON0");
   EXPECT_EQ(v.mapMask, 1);
-  for (const targetconfig::RegionForm& bad : {targetconfig::RegionForm{"", "8000"}, targetconfig::RegionForm{"10000", ""},
-                                              targetconfig::RegionForm{"1000000", "1"}, targetconfig::RegionForm{"1", "G"}})
+  using Form = targetconfig::RegionForm;
+  for (const Form& bad : {Form{"", "8000", "", "", ""}, Form{"10000", "", "", "", ""}, Form{"1000000", "1", "", "", ""},
+                          Form{"1", "G", "", "", ""}})
     EXPECT_FALSE(targetconfig::CheckRegionForm(bad, v));
   EXPECT_EQ(dialogs.Texts(), (std::vector<std::string>(4, "Please insert at least start address and length")));
 }

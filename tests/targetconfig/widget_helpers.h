@@ -99,7 +99,7 @@ inline void ShowActive(QWidget* w) {
   w->show();
   w->activateWindow();
   QApplication::setActiveWindow(w);
-  QTest::qWaitForWindowActive(w);
+  EXPECT_TRUE(QTest::qWaitForWindowActive(w));
 }
 
 }  // namespace tctest
