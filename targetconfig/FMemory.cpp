@@ -165,7 +165,10 @@ void FMemory::Build() {
   OnFocusLeft(driverPath_, [this] {
     // A box left as it was shown has nothing to store.
     const std::string text = Bytes(driverPath_->text());
-    if (text != MemUnitEdit.DriverPath && !editor_.DriverPathLeft(text)) driverPath_->selectAll();
+    // The box drops its selection when it has handled the focus loss, so the
+    // whole text is selected after that, ready to be typed over.
+    if (text != MemUnitEdit.DriverPath && !editor_.DriverPathLeft(text))
+      QMetaObject::invokeMethod(driverPath_, &QLineEdit::selectAll, Qt::QueuedConnection);
   });
 
   connect(addSection, &QPushButton::clicked, this, [this] { regions_->exec(); });

@@ -183,6 +183,38 @@ TEST_F(FConfigureTest, AnAddedUnitCancelledStaysInTheTableWithoutALine) {
   EXPECT_EQ(Items(List("IMemoryList")), (std::vector<std::string>{"XRAM          :100000-1007FF             @0@0@0"}));
 }
 
+TEST_F(FConfigureTest, TheDriverIsBrowsedForOrTypedAndMustExist) {
+  folder.Write("MCProg/DRV.HEX", ":00000001FF\r\n");
+  settings::MemUnits[0].DriverPath = "MCProg\\OLD.HEX";
+  settings::MemUnits[0].DriverLoaded = -1;
+  FMemory* memory = dialog->memoryEditor();
+  int browsed = 0;
+  memory->BrowseDriver = [&] {
+    ++browsed;
+    settings::MemUnitEdit.DriverPath = "C:\\drivers\\NEW.HEX";  // as the load dialog does
+  };
+  memory->GetMemUnit(0);
+  ShowActive(memory);
+  auto* path = Child<QLineEdit>(memory, "TDriverPath");
+  EXPECT_EQ(path->text(), "MCProg\\OLD.HEX");
+  Click(memory, "BBrowseDriver");
+  EXPECT_EQ(browsed, 1);
+  EXPECT_EQ(path->text(), "C:\\drivers\\NEW.HEX");
+  EXPECT_EQ(settings::MemUnitEdit.DriverLoaded, 0);
+
+  Type(memory, "TDriverPath", "MCProg\\NONE.HEX");
+  FocusTo(memory, "TName");
+  EXPECT_EQ(dialogs.Texts(), (std::vector<std::string>{"File does not exist !"}));
+  QApplication::processEvents();
+  EXPECT_EQ(path->selectedText(), path->text());
+  EXPECT_EQ(settings::MemUnitEdit.DriverPath, "C:\\drivers\\NEW.HEX");
+  Type(memory, "TDriverPath", "mcprog\\drv.hex");
+  Click(memory, "BOk");
+  EXPECT_EQ(settings::MemUnits[0].DriverPath, "mcprog\\drv.hex");
+  EXPECT_EQ(settings::MemUnits[0].DriverLoaded, 0);
+  EXPECT_EQ(dialogs.asked.size(), 1u);
+}
+
 TEST_F(FConfigureTest, AKindOutsideTheListIsShownAndKept) {
   settings::MemUnits[0].UnitType = "SRAM";
   FMemory* memory = dialog->memoryEditor();
