@@ -91,6 +91,7 @@ std::int32_t ColorFgMonitor = 0;
 std::int32_t ColorFgValid = 0;
 std::int32_t ColorFgInvalid = 0;
 std::int32_t LogEnabled = 0;
+std::string FlashPasswords = "3,1,4,7,2,6,5,8";
 
 std::function<void()> ApplyLinkSettings;
 
@@ -195,6 +196,7 @@ void DefaultPreferences() {
   ColorFgMonitor = 0x7777;
   ColorFgValid = 0;
   ColorFgInvalid = 0xFF;
+  FlashPasswords = "3,1,4,7,2,6,5,8";
 }
 
 }  // namespace settings

@@ -132,6 +132,11 @@ extern std::int32_t ColorFgValid;
 extern std::int32_t ColorFgInvalid;
 extern std::int32_t LogEnabled;  // 1 logging on
 
+// ---- Flash / OTP dialog ([Frontend]) --------------------------------------
+
+// The password list the dialog offers first: comma-separated hexadecimal bytes.
+extern std::string FlashPasswords;
+
 // ---- Start values ---------------------------------------------------------
 
 // Once at start-up, before any definition or preference file is read: target

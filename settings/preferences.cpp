@@ -208,6 +208,7 @@ std::vector<Key> MakeKeys() {
          if (!t.empty() && (t[0] == '-' || t[0] == '+')) t = t.substr(1);
          if (!t.empty() && t[0] >= '0' && t[0] <= '9') SetDecimal(LogEnabled, v);
        }},
+      {kFrontend, "FLASHPASSWORDS", [](const std::string& v) { FlashPasswords = v; }},
       {kFrontend, "DISPLAY",
        [](const std::string& v) {
          std::int16_t i = FindSfr(v);
@@ -381,6 +382,7 @@ std::string WritePreferences() {
   line("COLOR_FGINVALID=0x" + X(ColorFgInvalid, 6));
   line("COLOR_FGMONITOR=0x" + X(ColorFgMonitor, 6));
   line("LOGFILE=" + std::to_string(LogEnabled));
+  line("FLASHPASSWORDS=" + FlashPasswords);
   line("");
   for (int i = 0; i < SfrCount && i < kSfrCapacity; ++i)
     if (SfrTable[i].Shown) line("DISPLAY=" + SfrTable[i].Name);

@@ -54,7 +54,8 @@ TEST_F(PreferencesTest, DefaultsAreWrittenInTheFixedOrderAndForms) {
       "C_WRITE_BLOCK=0x84\nC_READ_BLOCK=0x85\nC_WRITE_WORD=0x82\nC_EINIT=0x31\nC_TEST_COMM=0x93\n"
       "C_SWRESET=0x32\nC_GO=0x41\nC_CALL=0x9F\nC_GETCHECKSUM=0x33\n\nA_ACK1=0xAA\nA_ACK2=0xEA\n\n\n"
       "[Frontend]\n\nBLANK_CHAR=.\nCOLOR_BGMARKED=0xDDDDDD\nCOLOR_BGNORMAL=0xFFFFFF\nCOLOR_FGVALID=0x000000\n"
-      "COLOR_FGINVALID=0x0000FF\nCOLOR_FGMONITOR=0x007777\nLOGFILE=0\n\n\n");
+      "COLOR_FGINVALID=0x0000FF\nCOLOR_FGMONITOR=0x007777\nLOGFILE=0\n"
+      "FLASHPASSWORDS=3,1,4,7,2,6,5,8\n\n\n");
   EXPECT_EQ(Save(), expected);
 }
 
@@ -118,6 +119,7 @@ void SetEverything() {
   ColorBgNormal = 0x010203; ColorBgMarked = 0x040506; ColorFgMonitor = 0x070809;
   ColorFgValid = 0x0A0B0C; ColorFgInvalid = 0x0D0E0F;
   LogEnabled = 1;
+  FlashPasswords = "A0,B1,C2";
 
   MemUnitCount = 2;
   TMemUnit& u = MemUnits[0];

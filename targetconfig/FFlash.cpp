@@ -1,0 +1,90 @@
+// "Flash / OTP" window.
+#include "targetconfig/FFlash.h"
+
+#include <QComboBox>
+#include <QFontDatabase>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "settings/globals.h"
+#include "targetconfig/widgets_gui.h"
+
+using namespace targetconfig;
+
+FFlash::FFlash(QWidget* parent) : QDialog(parent) {
+  setObjectName("FFlash");
+  setWindowTitle("Flash / OTP ");
+  setModal(true);
+  units_ = MakeCombo(this, "DMemUnit", "Memory Unit");
+  sections_ = MakeList(this, "ISections", "Sections");
+  sections_->setToolTip("Sections");
+  sections_->setSelectionMode(QAbstractItemView::MultiSelection);
+  sections_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+  passwordsLabel_ = MakeLabel(this, "Passwords");
+  passwordsLabel_->setObjectName("LPasswords");
+  passwords_ = MakeEdit(this, "TPasswords", "Passwords");
+  passwords_->setToolTip("Passwords");
+  passwordsLabel_->setBuddy(passwords_);
+  auto* ok = MakeButton(this, "BOk", "OK");
+  auto* cancel = MakeButton(this, "BCancel", "Cancel");
+  ok->setDefault(true);
+
+  auto* pw = new QHBoxLayout;
+  pw->addWidget(passwordsLabel_);
+  pw->addWidget(passwords_, 1);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  buttons->addWidget(ok);
+  buttons->addWidget(cancel);
+  auto* all = new QVBoxLayout(this);
+  all->addWidget(units_);
+  all->addWidget(sections_, 1);
+  all->addLayout(pw);
+  all->addLayout(buttons);
+  resize(420, 300);
+
+  connect(units_, &QComboBox::activated, this, &FFlash::RefreshSectionList);
+  connect(sections_, &QListWidget::itemClicked, this, &FFlash::Decode);
+  connect(ok, &QPushButton::clicked, this, &FFlash::Ok);
+  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void FFlash::setfeature(const std::string& feature) {
+  const FlashFeatureView view = ViewOfFeature(feature);
+  setWindowTitle(L1(view.caption));
+  sections_->setVisible(view.sections);
+  passwords_->setVisible(view.passwords);
+  passwordsLabel_->setVisible(view.passwords);
+  sections_->setToolTip("Sections");
+  sections_->clear();
+  units_->clear();
+  // The model chooses the first unit and reads its status words once.
+  model_.SetFeature(feature);
+  for (const std::string& name : model_.UnitNames()) units_->addItem(L1(name));
+  units_->setCurrentIndex(model_.UnitCount() > 0 ? 0 : -1);
+  for (const std::string& line : model_.Lines()) sections_->addItem(L1(line));
+  passwords_->setText(L1(settings::FlashPasswords));
+}
+
+void FFlash::RefreshSectionList() {
+  sections_->clear();
+  model_.RefreshSectionList(units_->currentIndex());
+  for (const std::string& line : model_.Lines()) sections_->addItem(L1(line));
+}
+
+void FFlash::Decode() {
+  if (model_.Feature() != "STATUS") return;
+  // A click that took the line's selection away decodes nothing.
+  const int row = sections_->currentRow();
+  if (row < 0 || !sections_->item(row)->isSelected()) return;
+  sections_->setToolTip(L1(model_.StatusDecode(row)));
+}
+
+void FFlash::Ok() {
+  if (!model_.Ok(Bytes(passwords_->text()), SelectedRows(sections_))) return;
+  accept();
+}

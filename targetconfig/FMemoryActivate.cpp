@@ -1,0 +1,65 @@
+// "Add Activation Register" window.
+#include "targetconfig/FMemoryActivate.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "memory/text_helpers.h"
+#include "targetconfig/FMemory.h"
+#include "targetconfig/memory_editor.h"
+#include "targetconfig/widgets_gui.h"
+
+using namespace targetconfig;
+
+FMemoryActivate::FMemoryActivate(FMemory* editor, QWidget* parent) : QDialog(parent), editor_(editor) {
+  setObjectName("FMemoryActivate");
+  setWindowTitle("Add Activation Register");
+  setModal(true);
+  register_ = MakeEdit(this, "TActivateRegister", "Register Name (or Address)");
+  mask_ = MakeEdit(this, "TActivateMask", "Activate Mask");
+  auto* ok = MakeButton(this, "BOk", "OK");
+  auto* cancel = MakeButton(this, "BCancel", "Cancel");
+  ok->setDefault(true);
+
+  auto* grid = new QGridLayout;
+  auto* name = MakeLabel(this, "Register Name \n(or Address)");
+  name->setBuddy(register_);
+  grid->addWidget(name, 0, 0);
+  grid->addWidget(register_, 0, 1);
+  grid->addWidget(MakeLabel(this, "(h)"), 0, 2);
+  auto* mask = MakeLabel(this, "Activate Mask");
+  mask->setBuddy(mask_);
+  grid->addWidget(mask, 1, 0);
+  grid->addWidget(mask_, 1, 1);
+  grid->addWidget(MakeLabel(this, "h"), 1, 2);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  buttons->addWidget(ok);
+  buttons->addWidget(cancel);
+  auto* all = new QVBoxLayout(this);
+  all->addLayout(grid);
+  all->addLayout(buttons);
+
+  // The mask is checked at every keystroke, the register when it is left.
+  connect(mask_, &QLineEdit::textEdited, this, [this] {
+    std::string text = Bytes(mask_->text());
+    if (!CheckHexBox(text)) mask_->setText(L1(text));
+  });
+  OnFocusLeft(register_, [this] {
+    std::string text = Bytes(register_->text());
+    if (!RegisterNameLeft(text, kActivateRegisterMessage)) register_->setText(L1(text));
+  });
+  connect(ok, &QPushButton::clicked, this, &FMemoryActivate::Ok);
+  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void FMemoryActivate::Ok() {
+  const std::string reg = Bytes(register_->text());
+  const std::int32_t mask = memory::HexVal(Bytes(mask_->text()));
+  accept();
+  editor_->AddActivate(reg, mask);
+}

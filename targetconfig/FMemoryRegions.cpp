@@ -1,0 +1,84 @@
+// "New Section/Region" window.
+#include "targetconfig/FMemoryRegions.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "targetconfig/FMemory.h"
+#include "targetconfig/memory_editor.h"
+#include "targetconfig/widgets_gui.h"
+
+using namespace targetconfig;
+
+namespace {
+
+// A hexadecimal box emptied with a message when it is left holding no number.
+void CheckOnLeave(QLineEdit* box, bool registerBox) {
+  OnFocusLeft(box, [box, registerBox] {
+    std::string text = Bytes(box->text());
+    const bool ok = registerBox ? RegisterNameLeft(text, kMapRegisterMessage) : CheckHexBox(text);
+    if (!ok) box->setText(L1(text));
+  });
+}
+
+void AddRow(QGridLayout* grid, int row, QWidget* parent, const QString& label, QLineEdit* box, const QString& suffix) {
+  auto* l = MakeLabel(parent, label);
+  l->setBuddy(box);
+  grid->addWidget(l, row, 0);
+  grid->addWidget(box, row, 1);
+  grid->addWidget(MakeLabel(parent, suffix), row, 2);
+}
+
+}  // namespace
+
+FMemoryRegions::FMemoryRegions(FMemory* editor, QWidget* parent) : QDialog(parent), editor_(editor) {
+  setObjectName("FMemoryRegions");
+  setWindowTitle("New Section/Region");
+  setModal(true);
+  start_ = MakeEdit(this, "TStartAddress", "Start Address");
+  length_ = MakeEdit(this, "TLength", "Length");
+  auto* mapping = new QGroupBox("Mapping", this);
+  mapping->setAccessibleName("Mapping");
+  mapStart_ = MakeEdit(mapping, "TMapStartAddress", "Map Start Address");
+  mapRegister_ = MakeEdit(mapping, "TMapRegister", "Register");
+  mapMask_ = MakeEdit(mapping, "TMapMask", "Map Mask");
+  auto* ok = MakeButton(this, "BOk", "OK");
+  auto* cancel = MakeButton(this, "BCancel", "Cancel");
+  ok->setDefault(true);
+
+  auto* top = new QGridLayout;
+  AddRow(top, 0, this, "Start Address", start_, "h");
+  AddRow(top, 1, this, "Length", length_, "h");
+  auto* map = new QGridLayout(mapping);
+  AddRow(map, 0, mapping, "Start Address", mapStart_, "h");
+  AddRow(map, 1, mapping, "Register", mapRegister_, "(h)");
+  AddRow(map, 2, mapping, "Map Mask", mapMask_, "h");
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  buttons->addWidget(ok);
+  buttons->addWidget(cancel);
+  auto* all = new QVBoxLayout(this);
+  all->addLayout(top);
+  all->addWidget(mapping);
+  all->addLayout(buttons);
+
+  for (QLineEdit* box : {start_, length_, mapStart_, mapMask_}) CheckOnLeave(box, false);
+  CheckOnLeave(mapRegister_, true);
+  connect(ok, &QPushButton::clicked, this, &FMemoryRegions::Ok);
+  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void FMemoryRegions::Ok() {
+  RegionForm form{Bytes(start_->text()), Bytes(length_->text()), Bytes(mapStart_->text()),
+                  Bytes(mapRegister_->text()), Bytes(mapMask_->text())};
+  RegionValues values;
+  if (!CheckRegionForm(form, values)) return;
+  accept();
+  editor_->AddRegion(values.start, values.length, values.mappable, values.mapAddress, values.mapRegister,
+                     values.mapMask);
+}

@@ -1,0 +1,84 @@
+// Shared control helpers of the target configuration windows.
+#include "targetconfig/widgets_gui.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QFocusEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <algorithm>
+
+namespace targetconfig {
+namespace {
+
+class FocusLeft : public QObject {
+ public:
+  FocusLeft(QWidget* w, std::function<void()> fn) : QObject(w), fn_(std::move(fn)) { w->installEventFilter(this); }
+
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    if (e->type() == QEvent::FocusOut) {
+      const Qt::FocusReason why = static_cast<QFocusEvent*>(e)->reason();
+      if (why != Qt::ActiveWindowFocusReason && why != Qt::PopupFocusReason && !running_) {
+        running_ = true;
+        fn_();
+        running_ = false;
+      }
+    }
+    return QObject::eventFilter(watched, e);
+  }
+
+ private:
+  std::function<void()> fn_;
+  bool running_ = false;
+};
+
+template <class W>
+W* Named(W* w, const char* name, const QString& caption) {
+  w->setObjectName(QString::fromLatin1(name));
+  w->setAccessibleName(caption);
+  return w;
+}
+
+}  // namespace
+
+QLineEdit* MakeEdit(QWidget* parent, const char* name, const QString& caption) {
+  return Named(new QLineEdit(parent), name, caption);
+}
+
+QCheckBox* MakeCheck(QWidget* parent, const char* name, const QString& caption, const QString& text) {
+  return Named(new QCheckBox(text, parent), name, caption);
+}
+
+QComboBox* MakeCombo(QWidget* parent, const char* name, const QString& caption) {
+  return Named(new QComboBox(parent), name, caption);
+}
+
+QListWidget* MakeList(QWidget* parent, const char* name, const QString& caption) {
+  return Named(new QListWidget(parent), name, caption);
+}
+
+QPushButton* MakeButton(QWidget* parent, const char* name, const QString& caption) {
+  auto* b = Named(new QPushButton(caption, parent), name, caption);
+  b->setAutoDefault(false);
+  return b;
+}
+
+QLabel* MakeLabel(QWidget* parent, const QString& text) {
+  auto* l = new QLabel(text, parent);
+  l->setAccessibleName(text);
+  return l;
+}
+
+void OnFocusLeft(QWidget* w, std::function<void()> fn) { new FocusLeft(w, std::move(fn)); }
+
+std::vector<int> SelectedRows(const QListWidget* list) {
+  std::vector<int> rows;
+  for (int i = 0; i < list->count(); ++i)
+    if (list->item(i)->isSelected()) rows.push_back(i);
+  return rows;
+}
+
+}  // namespace targetconfig

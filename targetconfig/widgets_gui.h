@@ -1,0 +1,39 @@
+// Small helpers the target configuration windows share: Latin-1 text, named
+// controls that carry their caption as accessible name, and the focus-loss
+// hook of a box.
+#pragma once
+
+#include <QString>
+#include <functional>
+#include <string>
+#include <vector>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QWidget;
+
+namespace targetconfig {
+
+inline QString L1(const std::string& text) { return QString::fromLatin1(text.data(), static_cast<int>(text.size())); }
+inline std::string Bytes(const QString& text) { return text.toLatin1().toStdString(); }
+
+// Controls with objectName = name and accessible name = caption.
+QLineEdit* MakeEdit(QWidget* parent, const char* name, const QString& caption);
+QCheckBox* MakeCheck(QWidget* parent, const char* name, const QString& caption, const QString& text = {});
+QComboBox* MakeCombo(QWidget* parent, const char* name, const QString& caption);
+QListWidget* MakeList(QWidget* parent, const char* name, const QString& caption);
+QPushButton* MakeButton(QWidget* parent, const char* name, const QString& caption);
+QLabel* MakeLabel(QWidget* parent, const QString& text);
+
+// fn runs when w loses the keyboard focus to another control of its window
+// (not when the whole window is left, as for a message box).
+void OnFocusLeft(QWidget* w, std::function<void()> fn);
+
+// The rows of a list that are selected, from the top.
+std::vector<int> SelectedRows(const QListWidget* list);
+
+}  // namespace targetconfig

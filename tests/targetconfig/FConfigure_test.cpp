@@ -1,0 +1,249 @@
+// The Configure, Memory Units and small item dialogs as the user works them:
+// register boxes typed into and left, a unit edited through the editor and
+// its sub-dialogs, the mark columns clicked, OK and its refusal.
+#include "targetconfig/FConfigure.h"
+
+#include <QCheckBox>
+#include <QPushButton>
+#include <QComboBox>
+
+#include "targetconfig/FMemory.h"
+#include "targetconfig/FMemoryActivate.h"
+#include "targetconfig/FMemoryFeature.h"
+#include "targetconfig/FMemoryRegions.h"
+#include "tc_fixture.h"
+#include "widget_helpers.h"
+
+namespace tctest {
+namespace {
+
+class FConfigureTest : public TargetConfigTest {
+ protected:
+  void SetUp() override {
+    TargetConfigTest::SetUp();
+    MakeControllerTypes();
+    settings::TargetConfig.MCType = "Alpha";
+    settings::TargetConfig.Clk = 40000000;
+    SetUnits({Unit("IFLASH", {{{0x10000, 0x8000}}}, 1, false),
+              Unit("XRAM", {{{0x100000, 0x800, true, 0x200000, false}}})});
+    dialog = std::make_unique<FConfigure>();
+    dialog->get_preferences();
+    ShowActive(dialog.get());
+  }
+  QListWidget* List(const char* name) { return Child<QListWidget>(dialog.get(), name); }
+  QLineEdit* Edit(const char* name) { return Child<QLineEdit>(dialog.get(), name); }
+  QCheckBox* Check(const char* name) { return Child<QCheckBox>(dialog.get(), name); }
+
+  std::unique_ptr<FConfigure> dialog;
+};
+
+TEST_F(FConfigureTest, ShowsTheConfigurationAndEveryControlIsNamed) {
+  EXPECT_EQ(dialog->windowTitle(), "Configure");
+  auto* type = Child<QComboBox>(dialog.get(), "DMCType");
+  EXPECT_EQ(type->count(), 2);
+  EXPECT_EQ(type->currentText(), "ALPHA");
+  EXPECT_EQ(Edit("TClk")->text(), "40000000");
+  EXPECT_EQ(Items(List("IMemoryList")),
+            (std::vector<std::string>{"IFLASH        :010000-017FFF             @0@0@0",
+                                      "XRAM          :100000-1007FF             @1@0@0"}));
+  EXPECT_EQ(Items(List("IMemoryActivated")), (std::vector<std::string>{" ", "X"}));
+  EXPECT_EQ(Items(List("IMemoryMapped")), (std::vector<std::string>{" ", " "}));
+  EXPECT_EQ(Check("CFOCON")->accessibleName(), "FOCON");
+  EXPECT_EQ(Child<QPushButton>(dialog.get(), "BMemoryAdd")->accessibleName(), "Add");
+  ExpectNamedControls(dialog.get());
+  FMemory* memory = dialog->memoryEditor();
+  ExpectNamedControls(memory);
+  ExpectNamedControls(memory->regionsDialog());
+  ExpectNamedControls(memory->activateDialog());
+  ExpectNamedControls(memory->featureDialog());
+}
+
+TEST_F(FConfigureTest, RegisterBoxesCheckWhatIsTypedAndFormatWhenLeft) {
+  Type(dialog.get(), "TFOCON", "1f");
+  FocusTo(dialog.get(), "TFCONCS0");
+  EXPECT_EQ(Edit("TFOCON")->text(), "001F");
+  EXPECT_TRUE(Check("CFOCON")->isChecked());
+
+  Type(dialog.get(), "TFCONCS0", "12345");
+  EXPECT_EQ(Edit("TFCONCS0")->text(), "");
+  EXPECT_EQ(dialogs.Texts(), (std::vector<std::string>{"No valid hexadecimal digit !"}));
+  Type(dialog.get(), "TGEN1ADDR", "abcdef");
+  FocusTo(dialog.get(), "TGEN2DATA");
+  EXPECT_EQ(Edit("TGEN1ADDR")->text(), "ABCDEF");
+  EXPECT_TRUE(Check("CGEN1")->isChecked());
+
+  // Cancel keeps the configuration; OK takes the boxes over.
+  Click(dialog.get(), "BCancel");
+  EXPECT_FALSE(dialog->isVisible());
+  EXPECT_EQ(settings::TargetConfig.UseFOCON, 0);
+  ShowActive(dialog.get());
+  Click(dialog.get(), "BOk");
+  EXPECT_FALSE(dialog->isVisible());
+  EXPECT_EQ(settings::TargetConfig.FOCON, 0x1F);
+  EXPECT_EQ(settings::TargetConfig.UseFOCON, 1);
+  EXPECT_EQ(settings::TargetConfig.GEN1Addr, 0xABCDEF);
+  EXPECT_EQ(host.Count("RefreshController"), 1);
+}
+
+TEST_F(FConfigureTest, OkWithABadClockStaysOpen) {
+  Type(dialog.get(), "TClk", "40 MHz");
+  Click(dialog.get(), "BOk");
+  EXPECT_TRUE(dialog->isVisible());
+  EXPECT_EQ(dialogs.Texts(), (std::vector<std::string>{"No valid decimal clock rate !"}));
+  EXPECT_EQ(settings::TargetConfig.Clk, 40000000);
+}
+
+TEST_F(FConfigureTest, MarkColumnsToggleActivationAndMapping) {
+  ClickRow(List("IMemoryActivated"), 0);
+  EXPECT_EQ(settings::MemUnits[0].Activated, -1);
+  EXPECT_EQ(Items(List("IMemoryActivated")), (std::vector<std::string>{"X", "X"}));
+  ClickRow(List("IMemoryMapped"), 1);
+  EXPECT_EQ(settings::MemUnits[1].Section[0].Region[0].Mapped, -1);
+  EXPECT_EQ(Items(List("IMemoryList"))[1], "XRAM          :200000-2007FF             @1@0@0");
+  ClickRow(List("IMemoryMapped"), 0);  // not mappable: nothing
+  EXPECT_EQ(settings::MemUnits[0].Section[0].Region[0].Mapped, 0);
+}
+
+TEST_F(FConfigureTest, AUnitIsEditedThroughTheEditorAndItsDialogs) {
+  FMemory* memory = dialog->memoryEditor();
+  ClickRow(List("IMemoryList"), 1);
+  WhenShown(memory, [&] {
+    EXPECT_EQ(Child<QLineEdit>(memory, "TName")->text(), "XRAM");
+    Type(memory, "TName", "BOOTFLASH");
+    Type(memory, "TBurstsize", "20");
+    FocusTo(memory, "TBlank");
+    Type(memory, "TBlank", "ff");
+    auto* type = Child<QComboBox>(memory, "DType");
+    type->setCurrentIndex(type->findText("FLASH"));
+    emit type->activated(type->currentIndex());
+
+    WhenShown(memory->regionsDialog(), [&] {
+      QWidget* r = memory->regionsDialog();
+      Type(r, "TStartAddress", "10000");
+      Type(r, "TLength", "8000");
+      Type(r, "TMapStartAddress", "");
+      Click(r, "BOk");
+    });
+    Click(memory, "BAddSection");
+    WhenShown(memory->activateDialog(), [&] {
+      QWidget* a = memory->activateDialog();
+      Type(a, "TActivateRegister", "syscon1");
+      Type(a, "TActivateMask", "8");
+      Click(a, "BOk");
+    });
+    Click(memory, "BAddActivate");
+    WhenShown(memory->featureDialog(), [&] {
+      QWidget* f = memory->featureDialog();
+      Child<QComboBox>(f, "DFeature")->setCurrentIndex(2);  // STATUS
+      Click(f, "BOk");
+    });
+    Click(memory, "BAddFeature");
+    EXPECT_EQ(Items(Child<QListWidget>(memory, "ISections")),
+              (std::vector<std::string>{"Section 0:100000 - 1007FF", "Section 1:010000 - 017FFF"}));
+    EXPECT_EQ(Items(Child<QListWidget>(memory, "IActivate")), (std::vector<std::string>{"syscon1=0x0008"}));
+    EXPECT_EQ(Items(Child<QListWidget>(memory, "IFeatures")), (std::vector<std::string>{"STATUS"}));
+    ClickRow(Child<QListWidget>(memory, "ISections"), 0);
+    Click(memory, "BRemoveSection");
+    Click(memory, "BOk");
+  });
+  Click(dialog.get(), "BMemoryEdit");
+
+  const settings::TMemUnit& u = settings::MemUnits[1];
+  EXPECT_EQ(u.Name, "BOOTFLASH");
+  EXPECT_EQ(u.UnitType, "FLASH");
+  EXPECT_EQ(u.Blank, 0xFF);
+  EXPECT_EQ(u.Burstsize, 0x20);
+  ASSERT_EQ(u.SectionCount, 1);
+  EXPECT_EQ(u.Section[0].Region[0].StartAddress, 0x10000);
+  EXPECT_EQ(u.Section[0].Region[0].Mappable, 0);
+  EXPECT_EQ(u.ActivateCount, 1);
+  EXPECT_EQ(u.FeatureCount, 1);
+  EXPECT_TRUE(dialogs.asked.empty());
+  EXPECT_EQ(Items(List("IMemoryList"))[1], "BOOTFLASH     :010000-017FFF             @1@0@0");
+  EXPECT_EQ(Items(List("IMemoryActivated"))[1], " ");  // it has an activation register now
+}
+
+TEST_F(FConfigureTest, AnAddedUnitCancelledStaysInTheTableWithoutALine) {
+  FMemory* memory = dialog->memoryEditor();
+  WhenShown(memory, [&] {
+    EXPECT_EQ(Child<QComboBox>(memory, "DType")->currentText(), "RAM");
+    EXPECT_EQ(Child<QLineEdit>(memory, "TBlank")->text(), "00");
+    EXPECT_EQ(Child<QLineEdit>(memory, "TBurstsize")->text(), "0001");
+    Type(memory, "TName", "NEW");
+    Click(memory, "BCancel");
+  });
+  Click(dialog.get(), "BMemoryAdd");
+  EXPECT_EQ(settings::MemUnitCount, 3);
+  EXPECT_EQ(settings::MemUnits[2].Name, "");
+  EXPECT_EQ(List("IMemoryList")->count(), 2);
+
+  ClickRow(List("IMemoryList"), 0);
+  Click(dialog.get(), "BMemoryRemove");
+  EXPECT_EQ(settings::MemUnitCount, 2);
+  EXPECT_EQ(Items(List("IMemoryList")), (std::vector<std::string>{"XRAM          :100000-1007FF             @0@0@0"}));
+}
+
+TEST_F(FConfigureTest, TheDriverIsBrowsedForOrTypedAndMustExist) {
+  folder.Write("MCProg/DRV.HEX", ":00000001FF\r\n");
+  settings::MemUnits[0].DriverPath = "MCProg\\OLD.HEX";
+  settings::MemUnits[0].DriverLoaded = -1;
+  FMemory* memory = dialog->memoryEditor();
+  int browsed = 0;
+  memory->BrowseDriver = [&] {
+    ++browsed;
+    settings::MemUnitEdit.DriverPath = "C:\\drivers\\NEW.HEX";  // as the load dialog does
+  };
+  memory->GetMemUnit(0);
+  ShowActive(memory);
+  auto* path = Child<QLineEdit>(memory, "TDriverPath");
+  EXPECT_EQ(path->text(), "MCProg\\OLD.HEX");
+  Click(memory, "BBrowseDriver");
+  EXPECT_EQ(browsed, 1);
+  EXPECT_EQ(path->text(), "C:\\drivers\\NEW.HEX");
+  EXPECT_EQ(settings::MemUnitEdit.DriverLoaded, 0);
+
+  Type(memory, "TDriverPath", "MCProg\\NONE.HEX");
+  FocusTo(memory, "TName");
+  EXPECT_EQ(dialogs.Texts(), (std::vector<std::string>{"File does not exist !"}));
+  QApplication::processEvents();
+  EXPECT_EQ(path->selectedText(), path->text());
+  EXPECT_EQ(settings::MemUnitEdit.DriverPath, "C:\\drivers\\NEW.HEX");
+  Type(memory, "TDriverPath", "mcprog\\drv.hex");
+  Click(memory, "BOk");
+  EXPECT_EQ(settings::MemUnits[0].DriverPath, "mcprog\\drv.hex");
+  EXPECT_EQ(settings::MemUnits[0].DriverLoaded, 0);
+  EXPECT_EQ(dialogs.asked.size(), 1u);
+}
+
+TEST_F(FConfigureTest, AKindOutsideTheListIsShownAndKept) {
+  settings::MemUnits[0].UnitType = "SRAM";
+  FMemory* memory = dialog->memoryEditor();
+  WhenShown(memory, [&] {
+    EXPECT_EQ(Child<QComboBox>(memory, "DType")->currentText(), "SRAM");
+    Child<QComboBox>(memory, "DType")->setFocus();
+    Click(memory, "BOk");
+  });
+  ClickRow(List("IMemoryList"), 0);
+  Click(dialog.get(), "BMemoryEdit");
+  EXPECT_EQ(settings::MemUnits[0].UnitType, "SRAM");
+  // The next unit shows the fixed list again.
+  dialog->memoryEditor()->GetMemUnit(1);
+  EXPECT_EQ(Child<QComboBox>(memory, "DType")->count(), 14);
+}
+
+TEST_F(FConfigureTest, ChoosingATypeAsksForItsDefaultUnits) {
+  auto* type = Child<QComboBox>(dialog.get(), "DMCType");
+  dialogs.Answer(platform::MsgResult::Yes);
+  type->setCurrentIndex(1);
+  emit type->activated(1);
+  EXPECT_EQ(dialogs.Texts(), (std::vector<std::string>{"Do you want to load default memory units of this Type ?"}));
+  EXPECT_EQ(Items(List("IMemoryList")),
+            (std::vector<std::string>{"IFLASH        :C00000-C00FFF             @0@0@0",
+                                      "              :C01000-C01FFF             @0@1@0"}));
+  // get_preferences fills the list without asking.
+  dialog->get_preferences();
+  EXPECT_EQ(dialogs.asked.size(), 1u);
+}
+
+}  // namespace
+}  // namespace tctest
