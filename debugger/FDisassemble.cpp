@@ -29,7 +29,6 @@ QListWidget* MakeList(QWidget* parent, const char* name, const QString& accessib
   list->setAccessibleName(accessible);
   list->setFont(ListingFont());
   list->setUniformItemSizes(true);
-  list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   return list;
 }
 
@@ -68,18 +67,26 @@ FDisassemble::FDisassemble(QWidget* parent) : QDialog(parent) {
   breakpoints_->setToolTip(QStringLiteral("Click beside a line to set or clear its breakpoint"));
   breakpoints_->setSelectionMode(QAbstractItemView::NoSelection);
   breakpoints_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  breakpoints_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   breakpoints_->setFixedWidth(breakpoints_->fontMetrics().horizontalAdvance(QStringLiteral("OO")) + 12);
   disassemble_ = MakeList(this, "IDisassemble", QStringLiteral("Disassembly"));
   disassemble_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  disassemble_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   disassemble_->setMinimumWidth(disassemble_->fontMetrics().horizontalAdvance(QString(44, QLatin1Char('0'))));
 
   go_ = MakeButton(this, "BGo", "GO");
   step_ = MakeButton(this, "BStep", "STEP");
   cancel_ = MakeButton(this, "BCancel", "Cancel");
 
+  // The marker list ends where the listing's rows end, above its horizontal
+  // scroll bar, so that both show the same rows.
+  auto* gutter = new QVBoxLayout;
+  gutter->setSpacing(0);
+  gutter->addWidget(breakpoints_, 1);
+  gutter->addSpacing(disassemble_->horizontalScrollBar()->sizeHint().height());
   auto* lists = new QHBoxLayout;
   lists->setSpacing(0);
-  lists->addWidget(breakpoints_);
+  lists->addLayout(gutter);
   lists->addWidget(disassemble_, 1);
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(go_);
@@ -109,7 +116,6 @@ FDisassemble::FDisassemble(QWidget* parent) : QDialog(parent) {
 void FDisassemble::AlignMarkers() {
   QScrollBar* mine = breakpoints_->verticalScrollBar();
   const int top = disassemble_->verticalScrollBar()->value();
-  if (mine->maximum() < top) mine->setMaximum(top);
   if (mine->value() != top) mine->setValue(top);
 }
 
