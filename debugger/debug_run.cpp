@@ -24,6 +24,12 @@ namespace {
 
 bool busy = false;
 
+// GO, STEP, clicks and the close box wait for nothing: while a debugger
+// operation runs, or another exchange holds the link (a command that yields
+// while it waits), they are ignored, so that table, image and target never
+// part ways over a refused frame.
+bool Blocked() { return busy || targetlink::LinkHeld(); }
+
 // One debugger operation; the frames it runs yield, and a second GO, STEP or
 // click arriving meanwhile must not start frames of its own.
 class BusyGuard {
@@ -80,6 +86,8 @@ void RearmStart() { InstallBreakpoint(FindBreakpoint(CurrentPosition)); }
 
 // False when the link is held by another exchange (nothing done yet).
 bool HandleHit() {
+  // A reconnect or a reset may have ended the run meanwhile.
+  if (settings::TargetState <= 2) return true;
   targetlink::LinkHold hold;
   if (!hold) return false;
   BusyGuard guard;
@@ -132,7 +140,7 @@ bool RoomForTemporary() {
 bool DebuggerBusy() { return busy; }
 
 void BGo_Click() {
-  if (busy || settings::TargetState != 1) return;
+  if (Blocked() || settings::TargetState != 1) return;
   BusyGuard guard;
   const std::int16_t start = FindBreakpoint(CurrentPosition);
   if (start >= 0) {
@@ -153,7 +161,7 @@ void BGo_Click() {
 }
 
 void BStep_Click() {
-  if (busy || settings::TargetState != 1) return;
+  if (Blocked() || settings::TargetState != 1) return;
   if (!RoomForTemporary()) return;
   BusyGuard guard;
   const std::int16_t start = FindBreakpoint(CurrentPosition);
@@ -170,7 +178,7 @@ void BStep_Click() {
 }
 
 void IBreakpoints_Click(int index) {
-  if (busy || settings::TargetState != 1) return;
+  if (Blocked() || settings::TargetState != 1) return;
   const DisassemblyListing& l = Listing();
   if (index < 0 || index >= static_cast<int>(l.IDisassemble.size())) return;
   std::int32_t addr = 0;
@@ -184,7 +192,7 @@ void IBreakpoints_Click(int index) {
 }
 
 bool Form_Unload() {
-  if (busy) return false;
+  if (Blocked()) return false;
   BusyGuard guard;
   DeleteAllBreakpoints();
   ClearListing();

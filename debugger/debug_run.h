@@ -24,7 +24,7 @@ void IBreakpoints_Click(int index);
 
 // The window is closed: every breakpoint's code goes back into image and
 // target, and the listing is emptied. False (nothing done) while a debugger
-// operation runs; the window then stays open.
+// operation runs or the link is held; the window then stays open.
 bool Form_Unload();
 
 // The target reached a breakpoint (the start acknowledge arrived in a state
@@ -42,7 +42,8 @@ void OnBreakpointReached();
 void InstallBreakpointHandler();
 
 // A debugger operation runs (GO, STEP, a marker click, a breakpoint hit);
-// the buttons and marker clicks are ignored meanwhile.
+// the buttons, marker clicks and the close box are ignored meanwhile, and
+// also while another exchange holds the link.
 bool DebuggerBusy();
 
 // Forgets a hit that is waiting to be handled (tests).

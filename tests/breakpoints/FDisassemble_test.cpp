@@ -115,6 +115,11 @@ TEST_F(DisassembleWindow, CancelKeepsTheBreakpointsAndTheCloseBoxTakesThemOut) {
   EXPECT_TRUE(Window()->isVisible());
   EXPECT_EQ(Window()->listing()->item(LineOf(0x1004))->text(), "001004: SUB     R1,R2");
   EXPECT_EQ(Window()->markers()->item(LineOf(0x1004))->text(), "O");
+  // A line picked by hand is the one the next GO or STEP analyses.
+  QListWidget* listing = Window()->listing();
+  QTest::mouseClick(listing->viewport(), Qt::LeftButton, {}, listing->visualItemRect(listing->item(3)).center());
+  EXPECT_EQ(debugger::Listing().ListIndex, 3);
+  EXPECT_EQ(debugger::SelectedLine(), "001006: MOV     R3,R4");
   // A second click beside the line clears its breakpoint.
   ClickBeside(LineOf(0x1008));
   EXPECT_EQ(Window()->markers()->item(LineOf(0x1008))->text(), " ");

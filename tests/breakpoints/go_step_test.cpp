@@ -76,17 +76,34 @@ TEST_F(GoStep, StepPlacesTheTemporaryBreakpointByTheInstruction) {
 }
 
 TEST_F(GoStep, StepOnAReturnStopsAtTheReturnAddressAndLeavesTheStack) {
-  StartWithCode({0x00, 0x12, 0xCB, 0x00, 0x00, 0x12});
+  // In segment 1: the 16-bit return address stays in the running segment.
+  StartWithCode({0x00, 0x12, 0xCB, 0x00, 0x00, 0x12}, 0x011000);
   board->SetSp(0xFBFE);
   board->PokeWord(0xFBFE, 0x1040);  // the caller's return address
-  board->Poke(0x1040, 0x00);
   debugger::SelectListingLine(1);
-  CurrentPosition = 0x1002;
+  CurrentPosition = 0x011002;
   StepAndStop();
-  EXPECT_EQ(CurrentPosition, 0x1040);
+  EXPECT_EQ(CurrentPosition, 0x011040);
   EXPECT_EQ(board->Sp(), 0xFBFE);
   // The stop lies outside the listing: the selected line stays.
   EXPECT_EQ(Listing().ListIndex, 1);
+}
+
+TEST_F(GoStep, IndirectJumpsAndFarReturnsTakeTheirTargetFromTheTarget) {
+  // 1000 JMPI cc_UC,[R5]; 1002 RETS
+  StartWithCode({0x9C, 0x05, 0xDB, 0x00, 0x00, 0x12});
+  board->SetReg(5, 0x1030);
+  StepAndStop();
+  EXPECT_EQ(CurrentPosition, 0x1030);
+
+  board->SetSp(0xFBFC);
+  board->PokeWord(0xFBFC, 0x0800);  // IP
+  board->PokeWord(0xFBFE, 0x0001);  // CSP
+  debugger::SelectListingLine(1);
+  CurrentPosition = 0x1002;
+  StepAndStop();
+  EXPECT_EQ(CurrentPosition, 0x010800);
+  EXPECT_EQ(board->Sp(), 0xFBFC);
 }
 
 // A branch not taken runs on: with a breakpoint on the way the stop is there
@@ -208,6 +225,19 @@ TEST_F(GoStep, NothingStartsWhileADebuggerOperationWaits) {
   EXPECT_EQ(ran, 1);
   EXPECT_EQ(TableAddresses(), std::vector<std::int32_t>{0x1000});
   EXPECT_EQ(Writes(), std::vector<std::int32_t>{0x1000});
+  EXPECT_EQ(settings::TargetState, 1);
+
+  // Nor while another exchange holds the link; the close box waits too.
+  board->ClearTrace();
+  {
+    targetlink::LinkHold other;
+    debugger::BGo_Click();
+    debugger::BStep_Click();
+    ClickMarker(0x1008);
+    EXPECT_FALSE(debugger::Form_Unload());
+  }
+  EXPECT_TRUE(FromPc().empty());
+  EXPECT_EQ(TableAddresses(), std::vector<std::int32_t>{0x1000});
   EXPECT_EQ(settings::TargetState, 1);
 }
 
