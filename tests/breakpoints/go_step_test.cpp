@@ -159,6 +159,45 @@ TEST_F(GoStep, GoFromABreakpointArmsItAgainAndRunsOn) {
   EXPECT_EQ(BoardCode(0x1000, StraightCode().size()), StraightCode());
 }
 
+// GO from a breakpoint stops at a breakpoint of the user's that it meets, and
+// keeps it: one on the path of a branch not taken, and one on the very place
+// of the temporary breakpoint.
+TEST_F(GoStep, GoFromABreakpointKeepsTheUsersBreakpointItStopsAt) {
+  // 1000 JMPR cc_Z,100Ah (taken to be taken); the board runs through to 1004h.
+  StartWithCode({0x2D, 0x04, 0x00, 0x12, 0x00, 0x12, 0x00, 0x12, 0x00, 0x12, 0x00, 0x12, 0x00, 0x12});
+  ClickMarker(0x1000);
+  ClickMarker(0x1004);
+  board->ClearTrace();
+  debugger::BGo_Click();
+  EXPECT_EQ(TableAddresses(), (std::vector<std::int32_t>{0x1000, 0x1004, 0x100A}));
+  ASSERT_TRUE(PumpUntil([this] { return Stopped(); }));
+  EXPECT_EQ(CurrentPosition, 0x1004);
+  EXPECT_EQ(TableAddresses(), (std::vector<std::int32_t>{0x1000, 0x1004}));
+  EXPECT_TRUE(BoardHasPatch(0x1000));
+  EXPECT_TRUE(BoardHasPatch(0x1004));
+  EXPECT_FALSE(BoardHasPatch(0x100A));
+
+  // 100C MOV R5,#1234h: the next position is the user's breakpoint at 1010h.
+  board->Stop();
+  debugger::ClearBreakpoints();
+  StartWithCode(StraightCode());
+  ClickMarker(0x100C);
+  ClickMarker(0x1010);
+  CurrentPosition = 0x100C;
+  debugger::RefreshDisassembler();
+  board->ClearTrace();
+  debugger::BGo_Click();
+  EXPECT_EQ(TableAddresses(), (std::vector<std::int32_t>{0x100C, 0x1010, 0x1010}));
+  ASSERT_TRUE(PumpUntil([this] { return Stopped(); }));
+  EXPECT_EQ(CurrentPosition, 0x1010);
+  EXPECT_EQ(TableAddresses(), (std::vector<std::int32_t>{0x100C, 0x1010}));
+  EXPECT_TRUE(BoardHasPatch(0x100C));
+  EXPECT_TRUE(BoardHasPatch(0x1010));
+  debugger::DeleteAllBreakpoints();
+  EXPECT_EQ(BoardCode(0x1000, StraightCode().size()), StraightCode());
+  EXPECT_TRUE(dialogs.asked.empty());
+}
+
 TEST_F(GoStep, StepFromABreakpointPutsItBackAfterTheStop) {
   StartWithCode(StraightCode());
   ClickMarker(0x1000);
