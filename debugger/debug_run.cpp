@@ -139,6 +139,8 @@ bool RoomForTemporary() {
 
 bool DebuggerBusy() { return busy; }
 
+bool BreakpointHitPending() { return hitPending; }
+
 void BGo_Click() {
   if (Blocked() || settings::TargetState != 1) return;
   BusyGuard guard;

@@ -46,6 +46,9 @@ void InstallBreakpointHandler();
 // also while another exchange holds the link.
 bool DebuggerBusy();
 
+// A hit arrived and waits until the link and the debugger are free.
+bool BreakpointHitPending();
+
 // Forgets a hit that is waiting to be handled (tests).
 void ResetDebugger();
 

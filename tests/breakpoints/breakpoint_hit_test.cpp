@@ -69,12 +69,14 @@ TEST_F(BreakpointHit, AHitDuringAnotherExchangeIsHandledAfterIt) {
     targetlink::LinkHold hold;  // a raw send keeps unsolicited receive on
     platform::NestedLoop inside;
     board->SendUnasked({0x03});
-    Pump(100);
+    ASSERT_TRUE(PumpUntil([] { return debugger::BreakpointHitPending(); }));
+    Pump(50);  // the retries find the link still held
     EXPECT_EQ(settings::TargetState, 3);
   }
   ASSERT_TRUE(PumpUntil([this] { return Stopped(); }));
   EXPECT_EQ(CurrentPosition, 0x100C);
   EXPECT_EQ(board->Sp(), kInitialSp);
+  EXPECT_FALSE(debugger::BreakpointHitPending());
 }
 
 TEST_F(BreakpointHit, TargetOutputWhileDebuggingIsShownByTheTerminalMode) {
