@@ -29,7 +29,7 @@ bool LoadTable() {
 
 // Instructions whose operands need no SFR table, so that no line is illegal
 // and the walk covers the whole 64 KB.
-const std::vector<std::vector<std::uint8_t>> kPieces = {
+const std::vector<std::vector<std::uint8_t>> kInstructions = {
     {0xF0, 0x12},                    // MOV R1,R2
     {0x00, 0x34},                    // ADD R3,R4
     {0xE6, 0xF5, 0x34, 0x12},        // MOV R5,#1234h
@@ -45,7 +45,7 @@ void FillCode() {
   std::int32_t a = kCodeStart;
   std::size_t k = 0;
   while (a < kCodeStart + kCodeSize) {
-    for (std::uint8_t b : kPieces[k % kPieces.size()]) {
+    for (std::uint8_t b : kInstructions[k % kInstructions.size()]) {
       memory::SetMemByte(a, b);
       memory::SetMemDefined(a, true);
       ++a;

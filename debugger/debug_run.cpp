@@ -27,7 +27,7 @@ bool busy = false;
 // GO, STEP, clicks and the close box wait for nothing: while a debugger
 // operation runs, or another exchange holds the link (a command that yields
 // while it waits), they are ignored, so that table, image and target never
-// part ways over a refused frame.
+// disagree over a refused frame.
 bool Blocked() { return busy || targetlink::LinkHeld(); }
 
 // One debugger operation; the frames it runs yield, and a second GO, STEP or

@@ -53,7 +53,7 @@ void RefreshDisassembler();
 // Empties the listing (the window was closed).
 void ClearListing();
 
-// The window's part: show brings the window up (modeless), changed makes it
+// What the window does: show brings the window up (modeless), changed makes it
 // redraw from the listing. Either may be empty (no window: the core still
 // keeps the listing up to date).
 void SetListingView(std::function<void()> show, std::function<void()> changed);

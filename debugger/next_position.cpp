@@ -16,28 +16,28 @@ namespace {
 
 // A listing line cut into its mnemonic and its operands: the line of
 // JMPR cc_UC,0204h gives "JMPR " and "cc_UC,0204h". A separator has neither.
-struct LineParts {
+struct LineFields {
   std::string mnemonic;  // followed by one blank, so that "RET " matches RET only
   std::string operands;
 };
 
-LineParts Split(const std::string& line) {
-  LineParts parts;
+LineFields Split(const std::string& line) {
+  LineFields fields;
   const std::size_t colon = line.find(':');
-  if (colon == std::string::npos) return parts;
+  if (colon == std::string::npos) return fields;
   std::size_t p = colon + 1;
   while (p < line.size() && line[p] == ' ') ++p;
   const std::size_t blank = line.find(' ', p);
-  parts.mnemonic = line.substr(p, blank == std::string::npos ? std::string::npos : blank - p) + " ";
+  fields.mnemonic = line.substr(p, blank == std::string::npos ? std::string::npos : blank - p) + " ";
   if (blank != std::string::npos) {
     std::size_t q = blank;
     while (q < line.size() && line[q] == ' ') ++q;
-    parts.operands = line.substr(q);
+    fields.operands = line.substr(q);
   }
-  return parts;
+  return fields;
 }
 
-bool Has(const LineParts& parts, std::string_view word) { return parts.mnemonic.find(word) != std::string::npos; }
+bool Has(const LineFields& fields, std::string_view word) { return fields.mnemonic.find(word) != std::string::npos; }
 
 // The hexadecimal digits of text up to its "h" (all of it without one).
 std::int32_t HexNumber(std::string_view text) {
@@ -103,26 +103,26 @@ std::int32_t InstructionLength(std::int32_t addr) {
 }  // namespace
 
 std::int32_t GetJumpTarget(const std::string& line) {
-  const LineParts parts = Split(line);
-  if (parts.mnemonic.empty()) return -1;
-  const std::string& ops = parts.operands;
+  const LineFields fields = Split(line);
+  if (fields.mnemonic.empty()) return -1;
+  const std::string& ops = fields.operands;
   // Tried in this order; a later rule that matches replaces the result.
   std::int32_t target = -1;
-  if (Has(parts, "JMPA") || Has(parts, "CALLA")) target = InSegment(AfterFirstComma(ops));
-  if (Has(parts, "CALLR")) target = NumberAtEnd(ops);
-  if (Has(parts, "JMPI") || Has(parts, "CALLI")) target = RegisterTarget(ops);
-  if (Has(parts, "JMPS") || Has(parts, "CALLS")) target = FarTarget(ops);
-  if (Has(parts, "RETP ") || Has(parts, "RET ")) target = InSegment(targetlink::cmd_pop(false));
-  if (Has(parts, "RETI ") || Has(parts, "RETS ")) target = FarReturn();
-  if (Has(parts, "SRST")) target = 0;
-  if (Has(parts, "JB") || Has(parts, "JMPR") || Has(parts, "JNB") || Has(parts, "JBC") || Has(parts, "JNBS"))
+  if (Has(fields, "JMPA") || Has(fields, "CALLA")) target = InSegment(AfterFirstComma(ops));
+  if (Has(fields, "CALLR")) target = NumberAtEnd(ops);
+  if (Has(fields, "JMPI") || Has(fields, "CALLI")) target = RegisterTarget(ops);
+  if (Has(fields, "JMPS") || Has(fields, "CALLS")) target = FarTarget(ops);
+  if (Has(fields, "RETP ") || Has(fields, "RET ")) target = InSegment(targetlink::cmd_pop(false));
+  if (Has(fields, "RETI ") || Has(fields, "RETS ")) target = FarReturn();
+  if (Has(fields, "SRST")) target = 0;
+  if (Has(fields, "JB") || Has(fields, "JMPR") || Has(fields, "JNB") || Has(fields, "JBC") || Has(fields, "JNBS"))
     target = AfterFirstComma(ops);
   return target;
 }
 
 std::int32_t GetExtSequenceLength(const std::string& line) {
-  const LineParts parts = Split(line);
-  if (!Has(parts, "ATOMIC") && !Has(parts, "EXT")) return -1;
+  const LineFields fields = Split(line);
+  if (!Has(fields, "ATOMIC") && !Has(fields, "EXT")) return -1;
   const std::size_t hash = line.rfind('#');
   if (hash == std::string::npos || hash + 1 >= line.size() ||
       !std::isdigit(static_cast<unsigned char>(line[hash + 1])))

@@ -32,8 +32,8 @@ class DisassembleWindow : public DebugTest {
   static Bytes LongCode() {
     Bytes out;
     for (int i = 0; i < 10; ++i) {
-      const Bytes part = StraightCode();
-      out.insert(out.end(), part.begin(), part.end());
+      const Bytes copy = StraightCode();
+      out.insert(out.end(), copy.begin(), copy.end());
     }
     return out;
   }

@@ -104,7 +104,7 @@ TEST_F(BreakpointHit, AProgramStartedWithJmpReturnsToTheMonitor) {
   EXPECT_EQ(settings::TargetState, 2);
   ASSERT_TRUE(PumpUntil([this] { return Stopped(); }));
   EXPECT_EQ(Lines().back(), "*Call: Successful returned to monitor");
-  // The debugger took no part: nothing read from the stack.
+  // The debugger stayed out of it: nothing read from the stack.
   EXPECT_EQ(CurrentPosition, 0x1000);
   EXPECT_EQ(board->Sp(), kInitialSp);
 }

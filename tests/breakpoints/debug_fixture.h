@@ -1,5 +1,5 @@
 // The debugger tests that talk to a target: a simulated board running the
-// monitor behind COM1, the shipped instruction table, a piece of user code in
+// monitor behind COM1, the shipped instruction table, some user code in
 // both the board's memory and the PC's image, and the breakpoint handler in
 // the link. One application object with widgets for the whole program, so the
 // window test can run beside the others.
