@@ -1,0 +1,215 @@
+// GO, STEP, the marker clicks and the breakpoint hit.
+#include "debugger/debug_run.h"
+
+#include <memory>
+
+#include "commands/sfr_refresh.h"
+#include "commands/terminal_line.h"
+#include "debugger/breakpoints.h"
+#include "debugger/listing.h"
+#include "debugger/next_position.h"
+#include "frontend/host.h"
+#include "link/frames.h"
+#include "link/serial_port.h"
+#include "link/transport.h"
+#include "link/unsolicited.h"
+#include "memory/memory_image.h"
+#include "platform/dialogs.h"
+#include "platform/timer.h"
+#include "settings/globals.h"
+#include "settings/sfr_table.h"
+
+namespace debugger {
+namespace {
+
+bool busy = false;
+
+// GO, STEP, clicks and the close box wait for nothing: while a debugger
+// operation runs, or another exchange holds the link (a command that yields
+// while it waits), they are ignored, so that table, image and target never
+// disagree over a refused frame.
+bool Blocked() { return busy || targetlink::LinkHeld(); }
+
+// One debugger operation; the frames it runs yield, and a second GO, STEP or
+// click arriving meanwhile must not start frames of its own.
+class BusyGuard {
+ public:
+  BusyGuard() { busy = true; }
+  ~BusyGuard() { busy = false; }
+  BusyGuard(const BusyGuard&) = delete;
+  BusyGuard& operator=(const BusyGuard&) = delete;
+};
+
+void SetState(std::int16_t state) {
+  settings::TargetState = state;
+  frontend::host().RefreshStatus();
+}
+
+// A hit that could not be handled at once is retried from a timer until the
+// link and the debugger are free.
+bool hitPending = false;
+std::unique_ptr<platform::Timer> retryTimer;
+constexpr int kRetryMs = 20;
+
+bool HandleHit();
+
+void ScheduleRetry() {
+  hitPending = true;
+  if (!retryTimer) {
+    retryTimer = std::make_unique<platform::Timer>();
+    retryTimer->SetInterval(kRetryMs);
+    retryTimer->SetOnTick([] {
+      if (!hitPending || busy) return;
+      if (HandleHit()) {
+        hitPending = false;
+        retryTimer->SetEnabled(false);
+      }
+    });
+  }
+  retryTimer->SetEnabled(true);
+}
+
+// The word at SP, with SP + 2 written back: the pop of the stop's return
+// address, one frame result at a time so that a failure is seen.
+bool PopStackWord(std::int32_t& value) {
+  const std::int32_t spAddr = settings::GetSfrAddress("SP");
+  if (spAddr < 0) return false;
+  if (targetlink::Cmd_Read(spAddr, 2) != 0) return false;
+  const std::int32_t sp = memory::GetMemByte(spAddr) | (memory::GetMemByte(spAddr + 1) << 8);
+  if (targetlink::Cmd_Read(sp, 2) != 0) return false;
+  value = memory::GetMemByte(sp) | (memory::GetMemByte(sp + 1) << 8);
+  return targetlink::Cmd_WriteWord(spAddr, sp + 2) == 0;
+}
+
+// Arms the breakpoint that GO or STEP went from again.
+void RearmStart() { InstallBreakpoint(FindBreakpoint(CurrentPosition)); }
+
+// False when the link is held by another exchange (nothing done yet).
+bool HandleHit() {
+  // A reconnect or a reset may have ended the run meanwhile.
+  if (settings::TargetState <= 2) return true;
+  targetlink::LinkHold hold;
+  if (!hold) return false;
+  BusyGuard guard;
+  targetlink::UnsolicitedOff quiet;
+  // The far call of the patch left IP on top of the stack and CSP below it.
+  std::int32_t ip = 0, csp = 0;
+  const bool read = PopStackWord(ip) && PopStackWord(csp);
+  const std::int32_t stop = csp * 0x10000 + ip - 4;
+  const std::int16_t state = settings::TargetState;
+
+  if (state == 4 || state == 6) {
+    DropTemporaryBreakpoint();
+    if (state == 6) RearmStart();
+  }
+  if (state == 5) {
+    // The temporary breakpoint goes first: it may lie over the end of the
+    // patch of the breakpoint gone from, which must not save it as its code.
+    DropTemporaryBreakpoint();
+    RearmStart();
+    if (read) {
+      SetState(3);
+      (void)targetlink::Cmd_Jmp(stop);  // runs on to the next breakpoint
+      return true;
+    }
+  }
+  if (!read) {
+    commands::Line(memory::CrLf() + "*ERROR: Breakpoint address could not be read");
+    RefreshDisassembler();
+    SetState(1);
+    return true;
+  }
+  CurrentPosition = stop;
+  RefreshDisassembler();
+  // The SFR window reads the target only in state 1.
+  settings::TargetState = 1;
+  commands::RefreshSfr();
+  frontend::host().RefreshStatus();
+  return true;
+}
+
+// Before GO or STEP adds its temporary breakpoint.
+bool RoomForTemporary() {
+  if (BreakpointCount < kBreakpointCapacity) return true;
+  platform::MessageBox("Too many breakpoints ! Delete a breakpoint first.");
+  return false;
+}
+
+}  // namespace
+
+bool DebuggerBusy() { return busy; }
+
+bool BreakpointHitPending() { return hitPending; }
+
+void BGo_Click() {
+  if (Blocked() || settings::TargetState != 1) return;
+  BusyGuard guard;
+  const std::int16_t start = FindBreakpoint(CurrentPosition);
+  if (start >= 0) {
+    if (!RoomForTemporary()) return;
+    RestoreBreakpoint(start);  // so that the instruction there can run
+    std::int32_t next = 0;
+    getnextposition(next);
+    if (AddBreakpoint(next) != 0) {
+      InstallBreakpoint(start);
+      RefreshDisassembler();
+      return;
+    }
+    SetState(5);
+  } else {
+    SetState(3);
+  }
+  (void)targetlink::Cmd_Jmp(CurrentPosition);
+}
+
+void BStep_Click() {
+  if (Blocked() || settings::TargetState != 1) return;
+  if (!RoomForTemporary()) return;
+  BusyGuard guard;
+  const std::int16_t start = FindBreakpoint(CurrentPosition);
+  if (start >= 0) RestoreBreakpoint(start);  // the code is back before the next position is worked out
+  std::int32_t next = 0;
+  getnextposition(next);
+  if (AddBreakpoint(next) != 0) {
+    InstallBreakpoint(start);
+    RefreshDisassembler();
+    return;
+  }
+  SetState(start >= 0 ? 6 : 4);
+  (void)targetlink::Cmd_Jmp(CurrentPosition);
+}
+
+void IBreakpoints_Click(int index) {
+  if (Blocked() || settings::TargetState != 1) return;
+  const DisassemblyListing& l = Listing();
+  if (index < 0 || index >= static_cast<int>(l.IDisassemble.size())) return;
+  std::int32_t addr = 0;
+  if (!LineAddress(l.IDisassemble[static_cast<std::size_t>(index)], addr)) return;  // a separator line
+  BusyGuard guard;
+  if (IsBreakpoint(addr))
+    DeleteBreakpoint(addr);
+  else
+    (void)AddBreakpoint(addr);  // a refusal has shown its message
+  RefreshDisassembler();
+}
+
+bool Form_Unload() {
+  if (Blocked()) return false;
+  BusyGuard guard;
+  DeleteAllBreakpoints();
+  ClearListing();
+  return true;
+}
+
+void OnBreakpointReached() {
+  if (busy || !HandleHit()) ScheduleRetry();
+}
+
+void InstallBreakpointHandler() { targetlink::SetBreakpointHandler(OnBreakpointReached); }
+
+void ResetDebugger() {
+  hitPending = false;
+  if (retryTimer) retryTimer->SetEnabled(false);
+}
+
+}  // namespace debugger
