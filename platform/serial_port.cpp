@@ -67,11 +67,20 @@ struct SerialPort::Impl {
   CommEvent lastEvent = CommEvent::None;
   std::function<void()> onComm;
   bool receivePosted = false;
+  bool gone = false;
   bool draining = false;
   std::string error;
   // Events posted to the loop check it, so that they never reach a port that
-  // is gone.
+  // is gone, nor a later opening of the port than the one they were for.
   std::shared_ptr<int> alive = std::make_shared<int>(0);
+
+  // A fresh opening: what was posted for the last one is dropped.
+  void NewSession() {
+    alive = std::make_shared<int>(0);
+    receivePosted = false;
+    gone = false;
+    lastEvent = CommEvent::None;
+  }
 
   QSerialPort& Port() {
     if (!port) {
@@ -89,7 +98,14 @@ struct SerialPort::Impl {
         }
       });
       QObject::connect(port.get(), &QSerialPort::errorOccurred, [this](QSerialPort::SerialPortError e) {
-        if (e == QSerialPort::ResourceError || e == QSerialPort::ReadError) PostError();
+        // The device went away (hung up, unplugged) or cannot be read any
+        // more: the port counts as closed from here on, so that the next open
+        // opens the device afresh. One event tells the running wait; the
+        // device reports such an error several times.
+        if (e != QSerialPort::ResourceError && e != QSerialPort::ReadError) return;
+        if (gone) return;
+        gone = true;
+        PostError();
       });
     }
     return *port;
@@ -168,6 +184,8 @@ bool SerialPort::Open(std::string* error) {
   if (IsOpen()) return true;
   if (!ParseLineSettings(d_->settings, d_->line)) return fail("Invalid settings " + d_->settings);
   QSerialPort& p = d_->Port();
+  if (p.isOpen()) p.close();  // a device that went away
+  d_->NewSession();
   const std::string path = SerialDevicePath(d_->portNumber);
   p.setPortName(QString::fromStdString(path));
   if (!p.open(QIODevice::ReadWrite)) return fail(path + ": " + p.errorString().toStdString());
@@ -177,15 +195,15 @@ bool SerialPort::Open(std::string* error) {
     return fail(text);
   }
   p.clear(QSerialPort::AllDirections);
-  d_->lastEvent = CommEvent::None;
   return true;
 }
 
 void SerialPort::Close() {
   if (d_->port && d_->port->isOpen()) d_->port->close();
+  d_->NewSession();
 }
 
-bool SerialPort::IsOpen() const { return d_->port && d_->port->isOpen(); }
+bool SerialPort::IsOpen() const { return d_->port && d_->port->isOpen() && !d_->gone; }
 
 void SerialPort::SetRThreshold(int n) {
   const int old = d_->rThreshold;

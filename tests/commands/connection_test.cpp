@@ -5,7 +5,9 @@
 #include <sys/wait.h>
 
 #include <filesystem>
+#include <thread>
 
+#include "commands/block_transfers.h"
 #include "line_fixture.h"
 #include "memory/text_helpers.h"
 
@@ -298,6 +300,56 @@ TEST_F(Connection, Asc1SwitchAndItsTwoFailures) {
   EXPECT_EQ(Lines().back(), "*TovirexQuarn communicated with ASC1 failed");
   EXPECT_EQ(memory::SelCount, 0);
   EXPECT_EQ(settings::TargetState, 1);
+}
+
+TEST_F(Connection, BoardThatHangsUpMidDownloadIsFollowedByAFreshOne) {
+  // The device name stays while the board behind it changes, as with a USB
+  // adapter pulled and plugged in again.
+  const std::string device = folder.path() + "/ttyBOARD";
+  auto boardAt = [&](targetsim::Config config) {
+    auto b = std::make_unique<targetsim::Board>(config);
+    EXPECT_TRUE(b->Start()) << b->Error();
+    std::filesystem::remove(device);
+    std::filesystem::create_symlink(b->SlavePath(), device);
+    return b;
+  };
+  targetsim::Config slow = MonitorConfig();
+  slow.bytesPerSecond = 20000;
+  board = boardAt(slow);
+  ::setenv("TOVIREX_COM1", device.c_str(), 1);
+  settings::ComPort = 1;
+  targetlink::get_preferences();
+  ASSERT_TRUE(targetlink::PortOpen());
+  settings::TargetState = 1;
+  settings::MonitorStart = kKernelAddr;
+  settings::MonitorEnd = kKernelAddr + kKernelLen - 1;
+
+  const Bytes data = Pattern(8192, 0x21);
+  Poke(0x10000, data);
+  for (std::int32_t i = 0; i < 8192; ++i) memory::SetMemDefined(0x10000 + i, true);
+  SetList({{0x10000, 0x11FFF}});
+  // The board goes away (its device hangs up) once it has taken part of the data.
+  std::thread pull([first = std::move(board)]() mutable {
+    first->WaitUntil([&first] { return first->GetCounters().bytesTaken > 3000; }, Millis(5000));
+    first.reset();  // closes both sides of its pseudo-terminal
+  });
+  EXPECT_NE(commands::DoDownload(), 0);
+  pull.join();
+  EXPECT_FALSE(targetlink::PortOpen());  // the device is gone
+
+  board = boardAt(BootConfig());
+  frontend::ClearTerminal();
+  dialogs.asked.clear();
+  dialogs.Answer(MsgResult::Ok);  // the reset prompt
+  ASSERT_EQ(commands::DoConnect(), 0) << Joined();
+  EXPECT_EQ(settings::TargetState, 1);
+  EXPECT_EQ(dialogs.Texts(), std::vector<std::string>{"Please reset your Hardware NOW !"});
+  SetList({{0x10000, 0x11FFF}});
+  ASSERT_EQ(commands::DoDownload(), 0) << Joined();
+  EXPECT_EQ(board->PeekBlock(0x10000, data.size()), data);
+  SetList({{0x10000, 0x11FFF}});
+  EXPECT_EQ(commands::DoCompare(), 0) << Joined();
+  EXPECT_EQ(Peek(0x10000, data.size()), data);
 }
 
 TEST_F(Connection, QuitSavesThePreferencesAndEnds) {

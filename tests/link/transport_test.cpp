@@ -212,6 +212,26 @@ TEST_F(TransportTest, SerialEventEndsAWait) {
   EXPECT_EQ(taken, Bytes{0x7E});
 }
 
+// A device that hangs up counts as closed; what it reported before the port
+// was opened again does not reach the next opening's exchanges.
+TEST_F(TransportTest, HangUpClosesThePortAndStaysWithIt) {
+  StartBoard(MonitorConfig());
+  board.reset();  // both sides of its pseudo-terminal close
+  ASSERT_TRUE(PumpUntil([] { return !targetlink::PortOpen(); }));
+  StartBoard(MonitorConfig());
+  EXPECT_EQ(targetlink::Cmd_reconnect(), 0);
+  EXPECT_EQ(board->ReceivedBytes(), Bytes{0x93});
+
+  // The same when the port is closed and opened again before the loop has
+  // handed on the device's report.
+  board.reset();
+  platform::DoEvents();
+  (void)targetlink::SetPortOpen(false);
+  StartBoard(MonitorConfig());
+  EXPECT_EQ(targetlink::Cmd_reconnect(), 0);
+  EXPECT_TRUE(dialogs.asked.empty());
+}
+
 TEST_F(TransportTest, PortThatCannotOpen) {
   ::setenv("TOVIREX_COM2", "/nonexistent/tty-board", 1);
   settings::ComPort = 2;
