@@ -46,20 +46,46 @@ std::int32_t ImageWord(std::int32_t addr) {
 }
 
 // The checksum exchange that ends a block frame: -5, -3 or -4 for its failed
-// tests (the block's Valid marks cleared for the last two), else result.
-std::int16_t ChecksumExchange(std::int16_t result, std::int32_t addr, std::int32_t count, std::uint8_t checksum) {
+// tests (the block's Valid marks cleared for the last two, and blockFailed
+// set), else result.
+std::int16_t ChecksumExchange(std::int16_t result, std::int32_t addr, std::int32_t count, std::uint8_t checksum,
+                              bool& blockFailed) {
   SSSend(settings::C_GETCHECKSUM);
   if (!Got(settings::A_ACK1)) result = -5;
   if (SSReceive() != checksum) {
     SetValid(addr, count, false);
+    blockFailed = true;
     result = -3;
   }
   if (!Got(settings::A_ACK2)) {
     SetValid(addr, count, false);
+    blockFailed = true;
     result = -4;
   }
   return result;
 }
+
+// The image bytes of a block and their Defined marks, to put back when the
+// block read turns out to be wrong.
+struct SavedBlock {
+  std::int32_t addr;
+  std::vector<std::uint8_t> bytes;
+  std::vector<bool> defined;
+
+  SavedBlock(std::int32_t at, std::int32_t count) : addr(at) {
+    for (std::int32_t i = 0; i < count; ++i) {
+      bytes.push_back(memory::GetMemByte(at + i));
+      defined.push_back(memory::IsMemDefined(at + i));
+    }
+  }
+  void Restore() const {
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+      const std::int32_t a = addr + static_cast<std::int32_t>(i);
+      memory::SetMemByte(a, bytes[i]);
+      memory::SetMemDefined(a, defined[i]);
+    }
+  }
+};
 
 // The word at SP + offset (the top of the stack, or the word below it); with
 // pop, SP + 2 is written back into SP.
@@ -161,11 +187,12 @@ std::int16_t Cmd_Write(std::int32_t addr, std::int32_t count) {
   const std::uint8_t checksum = BlockChecksum(data);
   SSSendN(data, count);  // on K-Line data takes the echo; the checksum is kept apart
 
+  bool blockFailed = false;
   if (!Got(settings::A_ACK2)) {
     SetValid(addr, count, false);
     result = -2;
   }
-  return ChecksumExchange(result, addr, count, checksum);
+  return ChecksumExchange(result, addr, count, checksum, blockFailed);
 }
 
 std::int16_t Cmd_Read(std::int32_t addr, std::int32_t count) {
@@ -183,6 +210,7 @@ std::int16_t Cmd_Read(std::int32_t addr, std::int32_t count) {
   std::int16_t status = -1;
   SSReceiveN(data, count, status);
   std::uint8_t checksum = 0;
+  const SavedBlock before(addr, status == 0 ? count : 0);
   if (status != 0) {
     result = -3;  // nothing stored; what did come is taken by the receives below
   } else {
@@ -193,11 +221,18 @@ std::int16_t Cmd_Read(std::int32_t addr, std::int32_t count) {
     }
     checksum = BlockChecksum(data);
   }
+  bool blockFailed = false;
   if (!Got(settings::A_ACK2)) {
     SetValid(addr, count, false);
+    blockFailed = true;
     result = -2;
   }
-  return ChecksumExchange(result, addr, count, checksum);
+  result = ChecksumExchange(result, addr, count, checksum, blockFailed);
+  // A lost byte makes the closing acknowledge look like the last data byte:
+  // bytes that the closing tests do not confirm must not stand in the image
+  // as the target's.
+  if (blockFailed) before.Restore();
+  return result;
 }
 
 std::int32_t cmd_readgpr(std::int16_t n) {

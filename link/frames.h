@@ -30,7 +30,8 @@ namespace targetlink {
 // checksum, -5 its first acknowledge. After 0, -1, -5 the block is Valid.
 [[nodiscard]] std::int16_t Cmd_Write(std::int32_t addr, std::int32_t count);
 // Block read into the image (Defined and Valid); same codes; -3 also: the
-// data did not all come (nothing stored).
+// data did not all come (nothing stored). After -2, -3 or -4 the block holds
+// its earlier bytes and Defined marks again, none of them Valid.
 [[nodiscard]] std::int16_t Cmd_Read(std::int32_t addr, std::int32_t count);
 
 // General register Rn through CP; the top word of the stack through SP (pop:

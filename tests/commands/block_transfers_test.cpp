@@ -129,6 +129,29 @@ TEST_F(Transfers, FailingUploadDropsTheConnection) {
   EXPECT_EQ(host.calls.back(), "SetHourglass 0");
 }
 
+// A byte lost on the line makes the closing acknowledge look like the
+// block's last byte: that block keeps the image's own bytes, and a later
+// download sends the user's data, not what the failed read brought.
+TEST_F(Transfers, FailedUploadBlockKeepsTheImageForTheNextDownload) {
+  const Bytes data = Pattern(48, 0x31);
+  Fill(0x600, data);  // 600..62F from a file; 630..63F never defined
+  board->PokeBlock(0x600, Pattern(64, 0x90));
+  SetList({{0x600, 0x63F}});
+  board->InjectFault(FrameFault(0x85, Slot::Payload, Action::Omit));
+  EXPECT_EQ(commands::DoUpload(), -1);
+  EXPECT_EQ(Peek(0x600, 48), data);
+  EXPECT_TRUE(memory::IsMemDefined(0x62F));
+  EXPECT_FALSE(memory::IsMemDefined(0x630));
+  EXPECT_FALSE(memory::IsMemDefined(0x63F));
+  EXPECT_FALSE(memory::IsMemValid(0x600));
+  EXPECT_FALSE(memory::IsMemValid(0x63F));
+
+  settings::TargetState = 1;  // connected again
+  SetList({{0x600, 0x62F}});
+  ASSERT_EQ(commands::DoDownload(), 0) << Joined();
+  EXPECT_EQ(board->PeekBlock(0x600, 48), data);
+}
+
 TEST_F(Transfers, RefusedWhileAnotherExchangeHoldsTheLink) {
   SetList({{0x100, 0x10F}});
   const std::string report = folder.path() + "/busy.txt";

@@ -150,21 +150,31 @@ TEST_F(FramesTest, BlockReadFailureCodesAndValidMarks) {
     bool stored;
     bool valid;
   };
+  // A block whose closing acknowledge or checksum fails may hold a byte the
+  // target never had: the image keeps what it held before.
   const Case cases[] = {
       {"first ack", FrameFault(0x85, Slot::Ack1, Action::Replace), -1, true, true},
-      {"closing ack", FrameFault(0x85, Slot::Ack2, Action::Replace), -2, true, false},
+      {"closing ack", FrameFault(0x85, Slot::Ack2, Action::Replace), -2, false, false},
       {"checksum ack1", FrameFault(0x33, Slot::Ack1, Action::Replace), -5, true, true},
-      {"checksum", FrameFault(0x33, Slot::Payload, Action::Replace, 0x00), -3, true, false},
-      {"checksum ack2", FrameFault(0x33, Slot::Ack2, Action::Omit), -4, true, false},
+      {"checksum", FrameFault(0x33, Slot::Payload, Action::Replace, 0x00), -3, false, false},
+      {"checksum ack2", FrameFault(0x33, Slot::Ack2, Action::Omit), -4, false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     memory::InitMemory();
+    for (std::int32_t i = 0; i < 3; ++i) memory::SetMemByte(0x4000 + i, static_cast<std::uint8_t>(0x99 - i));
+    memory::SetMemDefined(0x4001, true);  // the image was partly defined
     board->PokeBlock(0x4000, {0x11, 0x22, 0x44});
     board->InjectFault(c.fault);
     EXPECT_EQ(targetlink::Cmd_Read(0x4000, 3), c.code);
-    EXPECT_EQ(memory::GetMemByte(0x4001) == 0x22, c.stored);
+    const Bytes image = {memory::GetMemByte(0x4000), memory::GetMemByte(0x4001), memory::GetMemByte(0x4002)};
+    const std::vector<bool> defined = {memory::IsMemDefined(0x4000), memory::IsMemDefined(0x4001),
+                                       memory::IsMemDefined(0x4002)};
+    EXPECT_EQ(image, c.stored ? Bytes({0x11, 0x22, 0x44}) : Bytes({0x99, 0x98, 0x97}));
+    const std::vector<bool> before = {false, true, false}, after = {true, true, true};
+    EXPECT_EQ(defined, c.stored ? after : before);
     EXPECT_EQ(AllValid(0x4000, 3), c.valid);
+    if (!c.valid) EXPECT_TRUE(NoneValid(0x4000, 3));
     EXPECT_EQ(targetlink::ReceiveThreshold(), 1);
     board->ClearFaults();
   }
