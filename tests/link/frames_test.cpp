@@ -174,7 +174,9 @@ TEST_F(FramesTest, BlockReadFailureCodesAndValidMarks) {
     const std::vector<bool> before = {false, true, false}, after = {true, true, true};
     EXPECT_EQ(defined, c.stored ? after : before);
     EXPECT_EQ(AllValid(0x4000, 3), c.valid);
-    if (!c.valid) EXPECT_TRUE(NoneValid(0x4000, 3));
+    if (!c.valid) {
+      EXPECT_TRUE(NoneValid(0x4000, 3));
+    }
     EXPECT_EQ(targetlink::ReceiveThreshold(), 1);
     board->ClearFaults();
   }
