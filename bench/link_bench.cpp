@@ -3,7 +3,8 @@
 //
 //   link_bench                 64 KB down and up in 1024-byte blocks at 115200 baud
 //   counters: payload_Bps, line_fraction (payload bytes/s over baud/10),
-//             cpu_fraction (process CPU time over the wait's time)
+//             cpu_fraction (the PC thread's CPU time over the transfer's time;
+//             for the silent wait: process CPU time over the wait's time)
 #include <benchmark/benchmark.h>
 #include <pty.h>
 #include <termios.h>
@@ -50,6 +51,14 @@ std::unique_ptr<targetsim::Board> StartBoard() {
 
 double Seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
+// CPU time of the calling thread: the PC side's alone, without the board's
+// thread.
+double ThreadCpuSeconds() {
+  timespec ts{};
+  ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return ts.tv_sec + ts.tv_nsec / 1e9;
+}
+
 void Transfer(benchmark::State& state, bool download) {
   LinkSettings(2000);
   memory::InitMemory();
@@ -60,8 +69,10 @@ void Transfer(benchmark::State& state, bool download) {
     return;
   }
   double seconds = 0;
+  double cpu = 0;
   long bytes = 0;
   for (auto _ : state) {
+    const double c0 = ThreadCpuSeconds();
     const auto t0 = std::chrono::steady_clock::now();
     for (std::int32_t off = 0; off < kTotal; off += kBlock) {
       const std::int16_t r = download ? targetlink::Cmd_Write(0x20000 + off, kBlock) : targetlink::Cmd_Read(0x20000 + off, kBlock);
@@ -71,6 +82,7 @@ void Transfer(benchmark::State& state, bool download) {
       }
     }
     const auto t1 = std::chrono::steady_clock::now();
+    cpu += ThreadCpuSeconds() - c0;
     state.SetIterationTime(Seconds(t1 - t0));
     seconds += Seconds(t1 - t0);
     bytes += kTotal;
@@ -78,6 +90,7 @@ void Transfer(benchmark::State& state, bool download) {
   const double bps = bytes / seconds;
   state.counters["payload_Bps"] = bps;
   state.counters["line_fraction"] = bps / (kBaud / 10.0);
+  state.counters["cpu_fraction"] = cpu / seconds;
   (void)targetlink::SetPortOpen(false);
   board->Stop();
 }

@@ -3,8 +3,10 @@
 // keeps two exchanges from sharing the line.
 #include "link/transport.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <thread>
 
 #include "link/serial_port.h"
 #include "platform/dialogs.h"
@@ -81,6 +83,18 @@ int DrainLimitMs(std::size_t count) {
   return total > 0x7FFFFFFF ? 0x7FFFFFFF : static_cast<int>(total);
 }
 
+// How long a block wait lets bytes collect between passes: half the time the
+// missing bytes take on the line, at most kCollectMaxUs. Short enough for the
+// window to stay responsive and for the device's buffer, long enough that a
+// fast line does not wake the program for every byte.
+constexpr long kCollectMaxUs = 4000;
+std::chrono::microseconds CollectTime(int missing) {
+  const int bits = 1 + settings::DataBits + (settings::Parity == 0 ? 0 : 1) + settings::StopBits;
+  const long long baud = settings::BaudRate > 0 ? settings::BaudRate : 9600;
+  const long long us = static_cast<long long>(missing) * bits * 1000000 / baud / 2;
+  return std::chrono::microseconds(us < kCollectMaxUs ? us : kCollectMaxUs);
+}
+
 bool WriteAndDrain(const std::uint8_t* data, std::size_t count) {
   platform::SerialPort& port = XSerialInterface();
   Trace(">", data, count);
@@ -106,12 +120,34 @@ void CommonWait(const std::function<bool()>& done) {
 }
 
 void ProgressWait(std::int32_t count) {
+  using clock = std::chrono::steady_clock;
   platform::SerialPort& port = XSerialInterface();
   int before = port.InBufferCount();
-  while (before < count && WaitFlag == 0) {
+  // A time of silence, not of the whole block. Bytes arrive one pass at a
+  // time: rather than restart the timer for each of them, the wait notes when
+  // the last one came, and a tick that comes before Timeout ms of silence
+  // arms the timer again for the rest of it.
+  auto lastByte = clock::now();
+  while (before < count) {
+    if (WaitFlag == 1) {
+      const auto silent = std::chrono::duration_cast<std::chrono::milliseconds>(clock::now() - lastByte).count();
+      if (silent >= settings::Timeout) break;
+      WaitFlag = 0;
+      platform::Timer& t = XSITimer();
+      t.SetEnabled(false);
+      t.SetInterval(static_cast<int>(settings::Timeout - silent));
+      t.SetEnabled(true);
+    } else if (WaitFlag != 0) {
+      break;
+    }
     platform::DoEvents();
     const int now = port.InBufferCount();
-    if (now > before) StartTimer();  // a time of silence, not of the whole block
+    if (now > before) {
+      lastByte = clock::now();
+      // More of the block is on its way: let a few bytes collect in the
+      // device before the next pass rather than wake up for each of them.
+      if (now < count) std::this_thread::sleep_for(CollectTime(count - now));
+    }
     before = now;
   }
   StopTimer();

@@ -19,9 +19,11 @@ void XSITimer_Timer();
 // The common wait: WaitFlag 0, the timer on with interval Timeout, one loop
 // pass at a time until done() holds or WaitFlag is set; then the timer off.
 void CommonWait(const std::function<bool()>& done);
-// As the common wait, and the timer starts again whenever more bytes arrived
-// during a pass: it ends after Timeout ms of silence. Ends when at least count
-// bytes are waiting. The timer is not switched on here (the caller has).
+// As the common wait, but it ends only after Timeout ms of silence, counted
+// from the last pass in which more bytes arrived (a tick before that arms the
+// timer again for the rest). Ends when at least count bytes are waiting. The
+// timer is not switched on here (the caller has). While a block streams in,
+// a pass lets a few bytes collect first (at most 4 ms).
 void ProgressWait(std::int32_t count);
 
 // Sends one byte and waits until it has left; on K-Line takes its echo off the

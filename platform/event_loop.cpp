@@ -1,6 +1,6 @@
 // The message loop over Qt's event loop. A pass blocks in the event
 // dispatcher until something happens, so a wait costs no CPU while the line is
-// silent; a wake-up timer bounds each pass.
+// silent; a wake-up timer that ticks all the time bounds each pass.
 #include "platform/event_loop.h"
 
 #include <QCoreApplication>
@@ -11,6 +11,7 @@ namespace platform {
 namespace {
 
 int depth = 0;
+long passes = 0;
 
 // The arguments of an application object the core makes itself; they must
 // outlive it.
@@ -18,14 +19,17 @@ int appArgc = 1;
 char appName[] = "tovirex";
 char* appArgv[] = {appName, nullptr};
 
-QTimer& WakeTimer() {
+// Ticks every kMaxPassMs for as long as the program runs, so that no pass
+// sleeps longer. Starting and stopping a timer around every pass would cost
+// more than the pass itself when bytes arrive one at a time.
+void StartWakeTimer() {
   static QTimer* timer = [] {
     auto* t = new QTimer();  // lives as long as the program, like the application
-    t->setSingleShot(true);
     t->setInterval(kMaxPassMs);
+    t->start();
     return t;
   }();
-  return *timer;
+  (void)timer;
 }
 
 }  // namespace
@@ -38,10 +42,9 @@ void EnsureApplication() {
 void DoEvents() {
   EnsureApplication();
   NestedLoop level;
-  QTimer& wake = WakeTimer();
-  wake.start();
+  StartWakeTimer();
+  ++passes;
   QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-  wake.stop();
 }
 
 void PostToLoop(std::function<void()> fn) {
@@ -50,6 +53,7 @@ void PostToLoop(std::function<void()> fn) {
 }
 
 int LoopDepth() { return depth; }
+long PassCount() { return passes; }
 
 NestedLoop::NestedLoop() { ++depth; }
 NestedLoop::~NestedLoop() { --depth; }

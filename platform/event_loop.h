@@ -16,6 +16,10 @@ void EnsureApplication();
 void DoEvents();
 inline constexpr int kMaxPassMs = 100;
 
+// How many passes DoEvents has made since the program started: what a wait
+// costs, for tests and measurements.
+long PassCount();
+
 // Runs fn on a later pass of the loop (never inside this call).
 void PostToLoop(std::function<void()> fn);
 

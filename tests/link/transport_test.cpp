@@ -90,6 +90,18 @@ TEST_F(TransportTest, BlockWaitMeasuresSilence) {
   EXPECT_EQ(waiting, 5);
 }
 
+// A block that streams in at the line rate is taken in batches: the wait
+// does not make a pass of the loop for every byte.
+TEST_F(TransportTest, BlockWaitTakesBytesInBatches) {
+  targetsim::Config c = MonitorConfig();
+  c.bytesPerSecond = 11520;
+  settings::BaudRate = 115200;
+  StartBoard(c);
+  const long before = platform::PassCount();
+  ASSERT_EQ(targetlink::Cmd_Read(0x8000, 1024), 0);
+  EXPECT_LT(platform::PassCount() - before, 256);
+}
+
 TEST_F(TransportTest, KLineEchoesAreTakenOffTheLine) {
   targetsim::Config c = MonitorConfig();
   c.kline = true;
