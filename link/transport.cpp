@@ -86,12 +86,16 @@ int DrainLimitMs(std::size_t count) {
 // How long a block wait lets bytes collect between passes: half the time the
 // missing bytes take on the line, at most kCollectMaxUs. Short enough for the
 // window to stay responsive and for the device's buffer, long enough that a
-// fast line does not wake the program for every byte.
+// fast line does not wake the program for every byte. The last bytes of a
+// block (less than kCollectMinUs) are taken as they come, so that the end of
+// the block is seen at once.
 constexpr long kCollectMaxUs = 4000;
+constexpr long kCollectMinUs = 1000;
 std::chrono::microseconds CollectTime(int missing) {
   const int bits = 1 + settings::DataBits + (settings::Parity == 0 ? 0 : 1) + settings::StopBits;
   const long long baud = settings::BaudRate > 0 ? settings::BaudRate : 9600;
   const long long us = static_cast<long long>(missing) * bits * 1000000 / baud / 2;
+  if (us < kCollectMinUs) return std::chrono::microseconds(0);
   return std::chrono::microseconds(us < kCollectMaxUs ? us : kCollectMaxUs);
 }
 

@@ -1,6 +1,6 @@
 // The message loop over Qt's event loop. A pass blocks in the event
 // dispatcher until something happens, so a wait costs no CPU while the line is
-// silent; a wake-up timer that ticks all the time bounds each pass.
+// silent; a wake-up timer bounds each pass.
 #include "platform/event_loop.h"
 
 #include <QCoreApplication>
@@ -19,17 +19,18 @@ int appArgc = 1;
 char appName[] = "tovirex";
 char* appArgv[] = {appName, nullptr};
 
-// Ticks every kMaxPassMs for as long as the program runs, so that no pass
-// sleeps longer. Starting and stopping a timer around every pass would cost
-// more than the pass itself when bytes arrive one at a time.
+// Fires at most kMaxPassMs after a pass began, so that no pass sleeps longer.
+// It is started only when it is not already running: starting and stopping a
+// timer around every pass would cost more than the pass itself when bytes
+// arrive one at a time. Once the waits stop it stops too.
 void StartWakeTimer() {
   static QTimer* timer = [] {
     auto* t = new QTimer();  // lives as long as the program, like the application
+    t->setSingleShot(true);
     t->setInterval(kMaxPassMs);
-    t->start();
     return t;
   }();
-  (void)timer;
+  if (!timer->isActive()) timer->start();
 }
 
 }  // namespace
