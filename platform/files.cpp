@@ -2,12 +2,16 @@
 #include "platform/files.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <random>
 #include <vector>
 
 namespace platform {
@@ -126,21 +130,88 @@ std::FILE* OpenFile(const std::string& name, const char* mode) {
   return std::fopen(ResolvePath(name).c_str(), mode);
 }
 
+namespace {
+
+// A temporary file that has a name carries the writing process's number:
+// "<name>.tmp<pid>-XXXXXX".
+std::string TempPrefix(const std::string& final) { return final + ".tmp" + std::to_string(::getpid()) + "-"; }
+
+std::string FolderOf(const std::string& path) {
+  const auto slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// Removes the named temporaries of final that a process left behind when it
+// ended before renaming them (it crashed or was killed). Those of a process
+// that still runs are its own business.
+void RemoveStaleTemporaries(const std::string& final) {
+  const std::string folder = FolderOf(final);
+  const std::string base = final.substr(final.rfind('/') + 1) + ".tmp";
+  DIR* dir = ::opendir(folder.c_str());
+  if (!dir) return;
+  while (const dirent* e = ::readdir(dir)) {
+    const std::string entry = e->d_name;
+    if (entry.size() <= base.size() || entry.compare(0, base.size(), base) != 0) continue;
+    const std::string rest = entry.substr(base.size());
+    const auto dash = rest.find('-');
+    if (dash == 0 || dash == std::string::npos || rest.size() - dash - 1 != 6) continue;
+    if (rest.find_first_not_of("0123456789") != dash) continue;
+    const long pid = std::strtol(rest.substr(0, dash).c_str(), nullptr, 10);
+    if (pid <= 0 || pid > 0x7FFFFFFF) continue;
+    if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;  // alive, or not ours to judge
+    ::unlink((folder + "/" + entry).c_str());
+  }
+  ::closedir(dir);
+}
+
+// Gives the unnamed file behind fd a fresh temporary name beside final.
+bool LinkUnnamed(int fd, const std::string& final, std::string& temp) {
+  static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  static std::mt19937 random(std::random_device{}());
+  const std::string self = "/proc/self/fd/" + std::to_string(fd);
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::string name = TempPrefix(final);
+    for (int i = 0; i < 6; ++i) name += letters[random() % (sizeof letters - 1)];
+    if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+      temp = name;
+      return true;
+    }
+    if (errno != EEXIST) return false;
+  }
+  return false;
+}
+
+}  // namespace
+
 AtomicFileWriter::~AtomicFileWriter() { Abandon(); }
 
 bool AtomicFileWriter::Open(const std::string& name) {
   Abandon();
   final_ = ResolvePath(name);
-  std::string pattern = final_ + ".tmpXXXXXX";
-  std::vector<char> buf(pattern.begin(), pattern.end());
-  buf.push_back('\0');
-  int fd = ::mkstemp(buf.data());
-  if (fd < 0) return false;
-  temp_ = buf.data();
+  RemoveStaleTemporaries(final_);
+  // An unnamed file in the target's folder: a crash before the commit leaves
+  // nothing behind. Where the file system has no unnamed files, a named
+  // temporary that the next write of the same file removes when its writer
+  // is gone.
+  // The unnamed file gets its name through /proc at the commit.
+  static const bool canName = ::access("/proc/self/fd", F_OK) == 0;
+  int fd = canName ? ::open(FolderOf(final_).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600) : -1;
+  if (fd >= 0) {
+    unnamed_ = true;
+  } else {
+    unnamed_ = false;
+    std::string pattern = TempPrefix(final_) + "XXXXXX";
+    std::vector<char> buf(pattern.begin(), pattern.end());
+    buf.push_back('\0');
+    fd = ::mkostemp(buf.data(), O_CLOEXEC);
+    if (fd < 0) return false;
+    temp_ = buf.data();
+  }
   file_ = ::fdopen(fd, "wb");
   if (!file_) {
     ::close(fd);
-    ::unlink(temp_.c_str());
+    if (!temp_.empty()) ::unlink(temp_.c_str());
     temp_.clear();
     return false;
   }
@@ -158,18 +229,20 @@ bool AtomicFileWriter::Commit() {
   if (!file_) return false;
   bool good = ok_;
   if (std::fflush(file_) != 0) good = false;
-  if (good && ::fsync(::fileno(file_)) != 0) good = false;
-  if (std::fclose(file_) != 0) good = false;
-  file_ = nullptr;
+  const int fd = ::fileno(file_);
+  if (good && ::fsync(fd) != 0) good = false;
   if (good) {
     // Keep the permissions of the file being replaced, else the usual ones.
     struct stat st;
     mode_t mode = 0644;
     if (::stat(final_.c_str(), &st) == 0) mode = st.st_mode & 07777;
-    ::chmod(temp_.c_str(), mode);
-    good = ::rename(temp_.c_str(), final_.c_str()) == 0;
+    ::fchmod(fd, mode);
   }
-  if (!good) ::unlink(temp_.c_str());
+  if (good && unnamed_) good = LinkUnnamed(fd, final_, temp_);
+  if (std::fclose(file_) != 0) good = false;
+  file_ = nullptr;
+  if (good) good = ::rename(temp_.c_str(), final_.c_str()) == 0;
+  if (!good && !temp_.empty()) ::unlink(temp_.c_str());
   temp_.clear();
   ok_ = false;
   return good;
@@ -177,7 +250,7 @@ bool AtomicFileWriter::Commit() {
 
 void AtomicFileWriter::Abandon() {
   if (file_) {
-    std::fclose(file_);
+    std::fclose(file_);  // an unnamed file goes with its last descriptor
     file_ = nullptr;
   }
   if (!temp_.empty()) {

@@ -34,7 +34,10 @@ std::FILE* OpenFile(const std::string& name, const char* mode);
 // Writes a file so that a failure never leaves a half-written file under the
 // final name: everything goes to a temporary file beside it, which Commit()
 // flushes and renames over the final name. A writer destroyed without a
-// successful Commit() removes its temporary file.
+// successful Commit() removes its temporary file. The temporary file has no
+// name until the commit, so that a crash leaves none behind; where the file
+// system cannot do that, the next write of the same file removes the named
+// temporaries of writers that are gone.
 class AtomicFileWriter {
  public:
   AtomicFileWriter() = default;
@@ -56,6 +59,7 @@ class AtomicFileWriter {
  private:
   std::FILE* file_ = nullptr;
   bool ok_ = false;
+  bool unnamed_ = false;
   std::string final_;
   std::string temp_;
 };

@@ -3,8 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "test_support.h"
 
@@ -72,6 +78,47 @@ TEST(Files, AtomicWriterReplacesOnlyOnCommit) {
   int entries = 0;
   for (auto& e : std::filesystem::directory_iterator(home.path())) (void)e, ++entries;
   EXPECT_EQ(entries, 1);
+}
+
+// The folder's entries other than the file itself.
+std::vector<std::string> Leftovers(const std::string& folder, const std::string& keep) {
+  std::vector<std::string> out;
+  for (auto& e : std::filesystem::directory_iterator(folder))
+    if (e.path().filename() != keep) out.push_back(e.path().filename().string());
+  return out;
+}
+
+// A writer killed in the middle of its work leaves the old file and, once
+// the same file is written again, no temporary file; nor does a writer killed
+// between naming its temporary file and putting it in place.
+TEST(Files, AtomicWriterKilledMidWayLeavesNoTemporaryFile) {
+  GTEST_FLAG_SET(death_test_style, "fast");  // the child writes into this test's folder
+  testsupport::TempProgramFolder home;
+  home.Write("out.hex", "old");
+  EXPECT_EXIT(
+      {
+        platform::AtomicFileWriter w;
+        if (!w.Open("out.hex")) std::_Exit(1);
+        w.Write(std::string(100000, 'x'));
+        std::raise(SIGKILL);
+      },
+      ::testing::KilledBySignal(SIGKILL), "");
+  EXPECT_EQ(home.Read("out.hex"), "old");
+  // A named temporary of a writer that has ended, as a crash right before the
+  // rename leaves it.
+  pid_t gone = ::fork();
+  if (gone == 0) std::_Exit(0);
+  ::waitpid(gone, nullptr, 0);
+  const std::string stale = "out.hex.tmp" + std::to_string(gone) + "-a1B2c3";
+  home.Write(stale, "partial");
+  {
+    platform::AtomicFileWriter w;
+    ASSERT_TRUE(w.Open("out.hex"));
+    w.Write("new");
+    ASSERT_TRUE(w.Commit());
+  }
+  EXPECT_EQ(home.Read("out.hex"), "new");
+  EXPECT_EQ(Leftovers(home.path(), "out.hex"), std::vector<std::string>{});
 }
 
 TEST(Files, AtomicWriterFailsInAMissingFolder) {
