@@ -6,6 +6,8 @@
 
 #include "commands/flash_ops.h"
 #include "flash_fixture.h"
+#include "settings/mem_units.h"
+#include "tools/targetsim/flash_units.h"
 
 namespace flashtest {
 namespace {
@@ -303,6 +305,55 @@ TEST_F(FlashOpsTest, DriverOfSeveralRunsIsCalledAtItsLowestAddress) {
   settings::MemUnits[1].DriverPath = folder.path() + "/DRIVERS/FLASHB.HEX";
   ASSERT_EQ(commands::FlashErase(1, 0), 0);
   EXPECT_EQ(settings::MemUnits[1].DriverAddress, static_cast<std::int32_t>(kEntryB));
+}
+
+}  // namespace
+}  // namespace flashtest
+
+namespace flashtest {
+namespace {
+
+// The board's program plays the flash units of a memory definition file: the
+// same file the PC reads gives the board its devices, and the driver calls
+// change the cells the way the tests' flash model does.
+TEST_F(FlashTest, FlashUnitsOfAMemoryDefinitionFileOnTheBoard) {
+  const std::string mem = folder.Write("MEMDEF/SIM.MEM",
+                                       "; a flash with two sectors and a RAM without driver\r\n"
+                                       "[IFlash]\r\nTYPE=FLASH\r\nBLANK=0XFF\r\nBURSTSIZE=0X0004\r\n"
+                                       "SECTION(0).STARTADDRESS(0)=0X010000\r\nSECTION(0).LENGTH(0)=0X000100\r\n"
+                                       "SECTION(1).STARTADDRESS(0)=0X010100\r\nSECTION(1).LENGTH(0)=0X000080\r\n"
+                                       "SECTION(1).STARTADDRESS(1)=0X010400\r\nSECTION(1).LENGTH(1)=0X000080\r\n"
+                                       "DRIVER.PATH=drivers\\flasha.hex\r\n"
+                                       "DRIVER.FEATURES=ERASE,PROGRAM,LOCK,UNLOCK,STATUS\r\n"
+                                       "[XRAM]\r\nTYPE=XRAM\r\nSECTION(0).STARTADDRESS(0)=0X200000\r\n"
+                                       "SECTION(0).LENGTH(0)=0X1000\r\n");
+  settings::LoadMemFile(mem);
+  ASSERT_EQ(settings::MemUnitCount, 2);
+  std::vector<targetsim::FlashUnit> units;
+  std::string error;
+  ASSERT_TRUE(targetsim::ReadFlashUnits(mem, folder.path(), units, error)) << error;
+  ASSERT_EQ(units.size(), 1u);
+  EXPECT_EQ(units[0].name, "IFLASH");
+  EXPECT_EQ(units[0].device.entry, kEntryA);
+  EXPECT_EQ(units[0].device.blank, 0xFF);
+  ASSERT_EQ(units[0].device.sectors.size(), 2u);
+  EXPECT_EQ(units[0].device.sectors[1].ranges.size(), 2u);
+  model = std::make_unique<targetsim::FlashModel>(*board, std::vector<targetsim::FlashDevice>{units[0].device});
+
+  board->PokeBlock(0x10400, Bytes(0x80, 0x12));
+  ASSERT_EQ(commands::FlashErase(0, 1), 0);
+  EXPECT_EQ(board->PeekBlock(0x10400, 0x80), Bytes(0x80, 0xFF));
+  const std::array<std::uint8_t, 1> password{0x5A};
+  ASSERT_EQ(commands::FlashLock(0, 0, password, 1), 0);
+  board->PokeBlock(0x10000, Bytes(4, 0x00));
+  (void)commands::FlashErase(0, 0);  // a locked sector keeps its cells
+  EXPECT_EQ(model->Calls().back().result, targetsim::kFlashLocked);
+  EXPECT_EQ(board->PeekBlock(0x10000, 4), Bytes(4, 0x00));
+
+  // A driver file that is not there is an error, as it is for the PC.
+  folder.Write("MEMDEF/BAD.MEM", "[F]\r\nDRIVER.PATH=NONE.HEX\r\n");
+  EXPECT_FALSE(targetsim::ReadFlashUnits(folder.path() + "/MEMDEF/BAD.MEM", folder.path(), units, error));
+  EXPECT_NE(error.find("NONE.HEX"), std::string::npos) << error;
 }
 
 }  // namespace

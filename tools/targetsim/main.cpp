@@ -1,5 +1,6 @@
 // tovirex-targetsim: a simulated board on a pseudo-terminal for trying the
 // tool by hand. Prints the device to point TOVIREX_COM1 at and runs until killed.
+#include <cctype>
 #include <cerrno>
 #include <csignal>
 #include <pthread.h>
@@ -7,10 +8,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 #include "tools/targetsim/board.h"
+#include "tools/targetsim/flash_model.h"
+#include "tools/targetsim/flash_units.h"
 
 namespace {
 
@@ -32,7 +37,33 @@ void Usage() {
                "  --monitor             start as if the kernel were launched\n"
                "  --return-after MS     user programs return after MS milliseconds\n"
                "  --link PATH           also make PATH a symbolic link to the device\n"
+               "  --flash FILE.MEM      play the units of a memory definition file that have a\n"
+               "                        driver as flash (cells, sectors, blank value, lock and\n"
+               "                        protection); driver names are taken inside --home\n"
+               "  --home DIR            the program folder for the driver names (default: the\n"
+               "                        folder above the one that holds FILE.MEM)\n"
+               "  --flash-password HEX  the bytes unlock and unprotect must present (default:\n"
+               "                        none, so locked sectors and protection stay)\n"
                "  --trace               print every byte on the line to stderr\n");
+}
+
+// "A1B2" gives A1 B2; the empty text no bytes.
+bool HexBytes(const std::string& text, std::vector<uint8_t>& out) {
+  out.clear();
+  if (text.size() % 2 != 0) return false;
+  for (size_t i = 0; i < text.size(); i += 2) {
+    const std::string pair = text.substr(i, 2);
+    if (!std::isxdigit(static_cast<unsigned char>(pair[0])) || !std::isxdigit(static_cast<unsigned char>(pair[1])))
+      return false;
+    out.push_back(static_cast<uint8_t>(std::stoul(pair, nullptr, 16)));
+  }
+  return true;
+}
+
+std::string FolderOf(const std::string& path) {
+  const auto slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
 }
 
 }  // namespace
@@ -40,6 +71,7 @@ void Usage() {
 int main(int argc, char** argv) {
   targetsim::Config config;
   std::string linkPath;
+  std::string memFile, home, password;
   bool trace = false;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
@@ -64,6 +96,9 @@ int main(int argc, char** argv) {
         config.goMode = targetsim::GoMode::ReturnAfterDelay;
         config.goReturnDelay = targetsim::Millis(std::stol(value()));
       } else if (arg == "--link") linkPath = value();
+      else if (arg == "--flash") memFile = value();
+      else if (arg == "--home") home = value();
+      else if (arg == "--flash-password") password = value();
       else if (arg == "--trace") trace = true;
       else if (arg == "--sfr") {
         const std::string path = value();
@@ -78,6 +113,29 @@ int main(int argc, char** argv) {
     } catch (const std::exception&) {
       std::fprintf(stderr, "tovirex-targetsim: bad value for %s\n", arg.c_str());
       return 2;
+    }
+  }
+
+  std::vector<targetsim::FlashDevice> devices;
+  if (!memFile.empty()) {
+    std::vector<uint8_t> passwordBytes;
+    if (!HexBytes(password, passwordBytes)) {
+      std::fprintf(stderr, "tovirex-targetsim: bad value for --flash-password\n");
+      return 2;
+    }
+    if (home.empty()) home = FolderOf(memFile) + "/..";
+    std::vector<targetsim::FlashUnit> units;
+    std::string error;
+    if (!targetsim::ReadFlashUnits(memFile, home, units, error)) {
+      std::fprintf(stderr, "tovirex-targetsim: %s\n", error.c_str());
+      return 1;
+    }
+    for (auto& u : units) {
+      std::fprintf(stderr, "tovirex-targetsim: flash %s: driver at %06X, %zu sectors, blank %02X\n", u.name.c_str(),
+                   u.device.entry, u.device.sectors.size(), u.device.blank);
+      for (auto& sector : u.device.sectors) sector.password = passwordBytes;
+      u.device.protectPassword = passwordBytes;
+      devices.push_back(u.device);
     }
   }
 
@@ -102,6 +160,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "tovirex-targetsim: %s\n", board.Error().c_str());
     return 1;
   }
+  // Without it a driver call returns its registers as they were sent.
+  std::unique_ptr<targetsim::FlashModel> flash;
+  if (!devices.empty()) flash = std::make_unique<targetsim::FlashModel>(board, devices);
   if (!linkPath.empty()) {
     ::unlink(linkPath.c_str());
     if (::symlink(board.SlavePath().c_str(), linkPath.c_str()) != 0) {
@@ -114,6 +175,7 @@ int main(int argc, char** argv) {
 
   while (!g_stop) ::sigsuspend(&waitMask);
   board.Stop();
+  flash.reset();
   if (!linkPath.empty()) ::unlink(linkPath.c_str());
   return 0;
 }
