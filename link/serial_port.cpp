@@ -3,8 +3,10 @@
 #include "link/serial_port.h"
 
 #include "frontend/host.h"
+#include "frontend/terminal.h"
 #include "link/transport.h"
 #include "link/unsolicited.h"
+#include "memory/text_helpers.h"
 #include "platform/dialogs.h"
 #include "platform/event_loop.h"
 #include "settings/globals.h"
@@ -97,7 +99,11 @@ bool SetPortOpen(bool open) {
     return true;
   }
   if (port.IsOpen()) return true;
-  if (port.Open()) return true;
+  std::string error;
+  if (port.Open(&error)) return true;
+  // The box speaks of another application whatever the cause: the log says
+  // which device it was and what the system answered.
+  frontend::Text2Buffer("*ERROR: " + error + memory::CrLf());
   platform::MessageBox(kPortErrorText);
   return false;
 }

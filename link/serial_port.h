@@ -38,7 +38,8 @@ void CSettings(std::string& text);
 std::string CSettings();
 
 // Closes the port when open, shows the settings in the dialog, configures the
-// port from the link settings and opens it. A failure to open shows the
+// port from the link settings and opens it. A failure to open writes the
+// terminal line "*ERROR: " with the device and the system's reason, shows the
 // message box "Caution ! Communication port used by other application !
 // Please select a different port " and leaves the port closed.
 void get_preferences();
@@ -56,7 +57,8 @@ void SetReceiveThreshold(int n);
 int ReceiveThreshold();
 bool PortOpen();
 // Opens (true) or closes (false) the port with its current settings. An open
-// that fails shows the serial control message box; false then.
+// that fails writes its terminal line and shows the serial control message
+// box; false then.
 bool SetPortOpen(bool open);
 int InBufferCount();
 // Discards the waiting input.

@@ -182,15 +182,15 @@ bool SerialPort::Open(std::string* error) {
     return false;
   };
   if (IsOpen()) return true;
-  if (!ParseLineSettings(d_->settings, d_->line)) return fail("Invalid settings " + d_->settings);
+  const std::string path = SerialDevicePath(d_->portNumber);
+  if (!ParseLineSettings(d_->settings, d_->line)) return fail(path + ": Invalid settings " + d_->settings);
   QSerialPort& p = d_->Port();
   if (p.isOpen()) p.close();  // a device that went away
   d_->NewSession();
-  const std::string path = SerialDevicePath(d_->portNumber);
   p.setPortName(QString::fromStdString(path));
   if (!p.open(QIODevice::ReadWrite)) return fail(path + ": " + p.errorString().toStdString());
   if (!d_->Apply()) {
-    const std::string text = d_->error;
+    const std::string text = path + ": " + d_->error;
     p.close();
     return fail(text);
   }

@@ -47,10 +47,14 @@ class SerialPort {
   bool SetSettings(const std::string& text);
   const std::string& Settings() const;
 
-  // Opens the device with the settings text. False (error set) when the
-  // device cannot be opened or refuses a setting; the port then stays closed.
+  // Opens the device with the settings text. False (error set: the device's
+  // path and the reason) when the device cannot be opened or refuses a
+  // setting; the port then stays closed.
   bool Open(std::string* error = nullptr);
   void Close();
+  // A device that went away (hung up, unplugged) counts as closed: the next
+  // Open opens it afresh, and no event raised for an earlier opening reaches
+  // a later one.
   bool IsOpen() const;
 
   // 0: no event for received bytes; 1: an event whenever bytes arrive. Going

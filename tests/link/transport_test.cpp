@@ -4,6 +4,8 @@
 #include "link_fixture.h"
 
 #include <poll.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <pty.h>
 #include <termios.h>
 
@@ -251,6 +253,24 @@ TEST_F(TransportTest, PortThatCannotOpen) {
   ::unsetenv("TOVIREX_COM2");
   EXPECT_FALSE(targetlink::PortOpen());
   EXPECT_EQ(dialogs.Texts(), std::vector<std::string>{targetlink::kPortErrorText});
+  // The box stays as it is; the terminal says which device and why.
+  EXPECT_EQ(Lines(), std::vector<std::string>{"*ERROR: /nonexistent/tty-board: No such file or directory"});
+
+  // A device the user may not open.
+  const std::string locked = testing::TempDir() + "tovirex-no-access";
+  std::FILE* f = std::fopen(locked.c_str(), "w");
+  ASSERT_NE(f, nullptr);
+  std::fclose(f);
+  ::chmod(locked.c_str(), 0);
+  if (::access(locked.c_str(), R_OK | W_OK) != 0) {  // not when run as root
+    ::setenv("TOVIREX_COM2", locked.c_str(), 1);
+    frontend::ClearTerminal();
+    targetlink::get_preferences();
+    ::unsetenv("TOVIREX_COM2");
+    EXPECT_EQ(Lines(), std::vector<std::string>{"*ERROR: " + locked + ": Permission denied"});
+  }
+  std::remove(locked.c_str());
+  frontend::ClearTerminal();
 
   // A frame on the closed port: one box, nothing waited for, a failure.
   dialogs.asked.clear();
