@@ -219,20 +219,41 @@ TEST_F(Transfers, CompareReportThatCannotBeWrittenIsAFailure) {
 }
 
 TEST_F(Transfers, FailedCompareBlockKeepsTheReference) {
-  const Bytes data = Pattern(32, 0x11);
-  Fill(0x900, data);
-  board->PokeBlock(0x900, Pattern(32, 0x77));
-  SetList({{0x900, 0x91F}});
-  // The data arrives but its checksum is wrong: the read fails after storing.
-  board->InjectFault(FrameFault(0x33, Slot::Payload, Action::Replace, 0x5A));
-  const std::string report = folder.path() + "/partial.txt";
-  EXPECT_EQ(commands::DoCompare(report), -1);
-  EXPECT_EQ(Lines(), std::vector<std::string>{"*ERROR: no data received while comparing"});
-  EXPECT_EQ(Peek(0x900, 32), data);
-  EXPECT_FALSE(memory::IsMemValid(0x900));
-  EXPECT_FALSE(memory::IsMemValid(0x91F));
-  EXPECT_EQ(folder.Read("partial.txt"), "");  // no summary line
-  EXPECT_EQ(host.calls.back(), "SetHourglass 0");
+  struct Case {
+    const char* what;
+    targetsim::Fault fault;
+  };
+  // The data arrives but the read fails: its checksum is wrong, or the first
+  // acknowledge was (the read then keeps what it stored: the compare puts
+  // the reference back).
+  const Case cases[] = {
+      {"checksum", FrameFault(0x33, Slot::Payload, Action::Replace, 0x5A)},
+      {"first acknowledge", FrameFault(0x85, Slot::Ack1, Action::Replace, 0x55)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    memory::InitMemory();
+    frontend::ClearTerminal();
+    host.calls.clear();
+    const Bytes data = Pattern(32, 0x11);
+    Poke(0x900, data);
+    Fill(0x900, Bytes(data.begin(), data.begin() + 16));  // only the first half was loaded
+    board->PokeBlock(0x900, Pattern(32, 0x77));
+    SetList({{0x900, 0x91F}});
+    board->InjectFault(c.fault);
+    const std::string report = folder.path() + "/partial.txt";
+    EXPECT_EQ(commands::DoCompare(report), -1);
+    EXPECT_EQ(Lines(), std::vector<std::string>{"*ERROR: no data received while comparing"});
+    EXPECT_EQ(Peek(0x900, 32), data);
+    EXPECT_TRUE(memory::IsMemDefined(0x90F));
+    EXPECT_FALSE(memory::IsMemDefined(0x910));
+    EXPECT_FALSE(memory::IsMemDefined(0x91F));
+    EXPECT_FALSE(memory::IsMemValid(0x900));
+    EXPECT_FALSE(memory::IsMemValid(0x91F));
+    EXPECT_EQ(folder.Read("partial.txt"), "");  // no summary line
+    EXPECT_EQ(host.calls.back(), "SetHourglass 0");
+    board->ClearFaults();
+  }
 }
 
 TEST_F(Transfers, ReportFileThatCannotBeCreatedTransfersNothing) {

@@ -219,6 +219,32 @@ TEST_F(FlashProgramTest, TwoUnitsEachWithItsDriver) {
   EXPECT_EQ(host.Count("GotoPage 4096"), 3);  // after each load, and at the end
 }
 
+// A burst of a unit with a larger burst size that starts inside the last
+// burst of the unit before it is not covered by it whole: it goes out too,
+// else the selected bytes beyond the first burst would be left out.
+TEST_F(FlashProgramTest, BurstThatPartlyOverlapsTheLastOneOfAnotherUnitGoesOut) {
+  const UnitSpec small{"SMALL", 0xFF, 4, {{0x30000, 0x4}}, "DRIVERS\\FLASHA.HEX", {"PROGRAM"}};
+  const UnitSpec large{"LARGE", 0xFF, 8, {{0x30004, 0xC}}, "DRIVERS\\FLASHB.HEX", {"PROGRAM"}};
+  model.reset();
+  settings::MemUnits[0] = MakeUnit(small);
+  settings::MemUnits[1] = MakeUnit(large);
+  // The large unit's device answers for its whole aligned burst.
+  targetsim::FlashDevice largeDevice = DeviceFor(large, kEntryB);
+  largeDevice.sectors[0].ranges[0] = {0x30000, 0x10};
+  model = std::make_unique<targetsim::FlashModel>(
+      *board, std::vector<targetsim::FlashDevice>{DeviceFor(small, kEntryA), largeDevice});
+  PokeImage(0x30003, {0xFF, 0x41, 0x42});  // the shared byte holds the blank value
+  SetList({{0x30003, 0x30005}});
+  ASSERT_EQ(commands::FlashProgram(), 0) << Lines().back();
+
+  const auto calls = CallsOf(FlashFunction::Program);
+  ASSERT_EQ(calls.size(), 2u);
+  EXPECT_EQ(calls[0].entry, kEntryA);
+  EXPECT_EQ(calls[1].entry, kEntryB);
+  EXPECT_EQ(Bursts(), (std::vector<std::uint32_t>{0x30000, 0x30000}));
+  EXPECT_EQ(board->PeekBlock(0x30000, 8), (Bytes{0xFF, 0xFF, 0xFF, 0xFF, 0x41, 0x42, 0xFF, 0xFF}));
+}
+
 TEST_F(FlashProgramTest, ProgressLineEvery1024Bytes) {
   UnitSpec big = kUnitA;
   big.burst = 0x100;

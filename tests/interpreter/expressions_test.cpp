@@ -106,6 +106,9 @@ TEST_F(Expressions, EvalExpressionValues) {
       {"%1", 0x20},    {"%1/3", 0xB},      {"3/2", 2},  {"%1*%1", 0x400},   {"XYZ", -1},
       {"1+", 1},       {"0-80000000", -1},  // the right operand has seven digits
       {"0-7FFFFF", -0x7FFFFF},
+      // Split at the first operator: the right operand holds the second one
+      // and is invalid (split at the last, the "~" would give FFFC).
+      {"1+2~3", -1},   {"5-~3", -1},
   };
   for (const auto& c : cases) EXPECT_EQ(commands::EvalExpression(c.expr), c.value) << c.expr;
 }

@@ -33,11 +33,15 @@ TEST(EventLoop, PostedWorkRunsOnALaterPassOneLevelDown) {
   EXPECT_EQ(platform::LoopDepth(), depth);
 }
 
-// With nothing to do a pass still comes back (it sleeps, bounded).
+// With nothing to do a pass still comes back (it sleeps, bounded): one pass
+// per call, at the caller's level afterwards.
 TEST(EventLoop, IdlePassReturns) {
   testsupport::EnsureQtApp();
+  const long before = platform::PassCount();
+  const int depth = platform::LoopDepth();
   for (int i = 0; i < 3; ++i) platform::DoEvents();
-  SUCCEED();
+  EXPECT_EQ(platform::PassCount() - before, 3);
+  EXPECT_EQ(platform::LoopDepth(), depth);
 }
 
 TEST(EventLoop, NestedLoopCountsAsALevel) {

@@ -220,8 +220,11 @@ TEST_F(TransportTest, SerialEventEndsAWait) {
     board->SendUnasked({0x7E});
   });
   const std::int16_t r = targetlink::SSReceive();
+  // Ended by the event, not by the time-out tick (which would have set 1).
+  const std::int16_t endedBy = targetlink::WaitFlag;
   sender.join();
   PumpUntil([&] { return !taken.empty(); });
+  EXPECT_EQ(endedBy, 2);
   EXPECT_EQ(r, -1);
   EXPECT_EQ(taken, Bytes{0x7E});
 }

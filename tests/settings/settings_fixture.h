@@ -41,6 +41,16 @@ class SettingsTest : public ::testing::Test {
     settings::CTypeCount = 0;
     settings::SfrTable = {};
     settings::MemUnits = {};
+    // The dialog memory outlives a preference load (and so a test): back to
+    // what the program starts with.
+    settings::LoadDrive = {};
+    settings::LoadPath = {};
+    settings::LoadFileType = {};
+    settings::LoadFile = {};
+    settings::SaveDrive = {};
+    settings::SavePath = {};
+    settings::SaveFileType = {};
+    settings::SaveFile = {};
     settings::InitGlobals();
     settings::DefaultPreferences();
     settings::TerminalMode = 0;
