@@ -114,7 +114,8 @@ bool ReadFlashUnits(const std::string& memFile, const std::string& programFolder
     std::transform(line.begin(), line.end(), line.begin(), [](unsigned char c) { return std::toupper(c); });
     if (const auto open = line.find('['); open != std::string::npos) {
       const auto close = line.find(']', open);
-      read.push_back({line.substr(open + 1, close == std::string::npos ? std::string::npos : close - open - 1)});
+      read.emplace_back();
+      read.back().name = line.substr(open + 1, close == std::string::npos ? std::string::npos : close - open - 1);
       continue;
     }
     const auto eq = line.find('=');
