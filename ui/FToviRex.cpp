@@ -338,6 +338,13 @@ void FToviRex::OnScriptExecute() {}
 void FToviRex::OnScriptSelectUserScript() {}
 void FToviRex::OnHelpIndex() {}
 void FToviRex::OnHelpAbout() {}
-void FToviRex::OnSfrAdd() {}
-void FToviRex::ShowFlashDialog(const std::string&) {}
-void FToviRex::ShowSfrEditor(std::int16_t) {}
+
+void FToviRex::OnSfrAdd() {
+  if (OpenSfrPicker) OpenSfrPicker();
+}
+void FToviRex::ShowFlashDialog(const std::string& feature) {
+  if (OpenFlashDialog) OpenFlashDialog(feature);
+}
+void FToviRex::ShowSfrEditor(std::int16_t index) {
+  if (OpenSfrEditor) OpenSfrEditor(index);
+}

@@ -41,6 +41,14 @@ class FToviRex : public QMainWindow, public frontend::Host {
   QAction* Entry(const QString& name) const;
   QToolButton* Button(const QString& name) const;
 
+  // Handed in where the dialogs are made: the SFR picker (BAdd), the SFR bit
+  // editor on an SFR table index (BChange, a double click on a line) and the
+  // Flash / OTP dialog for a feature ("ERASE", "LOCK", ...) after the flash
+  // buttons' state test. Empty: nothing opens.
+  std::function<void()> OpenSfrPicker;
+  std::function<void(std::int16_t index)> OpenSfrEditor;
+  std::function<void(const std::string& feature)> OpenFlashDialog;
+
   // frontend::Host
   void RefreshMemory() override;
   void GotoPage(int page) override;
@@ -83,10 +91,7 @@ class FToviRex : public QMainWindow, public frontend::Host {
   void OnSfrAdd();
 
  private:
-  // The Flash / OTP dialog for one feature ("ERASE", "LOCK", ...), after the
-  // buttons' state test; wired where the dialog is made.
   void ShowFlashDialog(const std::string& feature);
-  // The SFR bit editor on an SFR table index; wired where the dialog is made.
   void ShowSfrEditor(std::int16_t index);
 
   // main_window_menus_gui.cpp
