@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <algorithm>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEvent>
@@ -125,7 +126,10 @@ FToviRex::~FToviRex() {
   frontend::SetHost(nullptr);
 }
 
-QString FToviRex::TerminalText() const { return terminal_->toPlainText(); }
+QString FToviRex::TerminalText() {
+  SyncTerminal();
+  return terminal_->toPlainText();
+}
 
 QAction* FToviRex::Entry(const QString& name) const {
   auto it = entries_.find(name);
@@ -249,14 +253,22 @@ void FToviRex::ShowUserScriptButton(int index, bool visible, const std::string& 
 }
 
 void FToviRex::TerminalChanged() {
-  // One redraw per pass of the message loop, however many texts came; a
+  // The display follows on a later pass of the message loop, however many
+  // texts came meanwhile, and at most once per frame time: unasked target
+  // text comes one byte per pass, and drawing the text is what costs. A
   // command that waits for the target yields, so its lines show as they come.
   if (redrawPending_) return;
   redrawPending_ = true;
-  QTimer::singleShot(0, this, [this] {
-    redrawPending_ = false;
-    terminal_->Sync();
-  });
+  const qint64 frame = targetlink::LinkHeld() ? kTerminalFrameHeldMs : kTerminalFrameMs;
+  const qint64 since = lastSync_.isValid() ? lastSync_.elapsed() : frame;
+  QTimer::singleShot(static_cast<int>(std::max<qint64>(0, frame - since)), this, [this] { SyncTerminal(); });
+}
+
+void FToviRex::SyncTerminal() {
+  if (!redrawPending_) return;
+  redrawPending_ = false;
+  lastSync_.start();
+  terminal_->Sync();
 }
 
 void FToviRex::SetHourglass(bool busy) {

@@ -4,6 +4,7 @@
 // window effects through the host interface.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QKeySequence>
 #include <QMainWindow>
 #include <array>
@@ -31,8 +32,9 @@ class FToviRex : public QMainWindow, public frontend::Host {
   explicit FToviRex(QWidget* parent = nullptr);
   ~FToviRex() override;
 
-  // The terminal as shown (for tests): the lines, oldest first.
-  QString TerminalText() const;
+  // The terminal as shown (for tests): the lines, oldest first, once the
+  // pending redraw is done.
+  QString TerminalText();
   // The message window of _cmessage; nullptr until it was first shown.
   QWidget* MessageWindow() const { return message_; }
   // Where the memory view goes (an empty widget until it is put in).
@@ -111,6 +113,7 @@ class FToviRex : public QMainWindow, public frontend::Host {
   void RunRecent(int index);
   void RunUserScript(int index);
   void LinkHeldChanged(bool held);
+  void SyncTerminal();
 
   TerminalView* terminal_ = nullptr;
   QLineEdit* command_ = nullptr;
@@ -128,6 +131,12 @@ class FToviRex : public QMainWindow, public frontend::Host {
   std::vector<QAction*> exchangeEntries_;
   std::vector<QAbstractButton*> exchangeButtons_;
   std::vector<QKeySequence> shortcuts_;
+  // The terminal's display is redrawn at most once per frame time; a longer
+  // one while an exchange holds the line, where a redraw would delay the
+  // answer the exchange waits for.
+  static constexpr qint64 kTerminalFrameMs = 40;
+  static constexpr qint64 kTerminalFrameHeldMs = 250;
+  QElapsedTimer lastSync_;
   bool redrawPending_ = false;
   bool linkHeld_ = false;
 };

@@ -40,8 +40,9 @@ void TerminalView::Sync() {
     dropped_ = dropped;
     Rebuild();
   } else {
+    // Separate edits, not one edit block: a block would report (and lay out
+    // again) everything from the top line to the end as changed.
     QTextCursor c(document());
-    c.beginEditBlock();
     if (gone > 0) {
       // The oldest lines go together with the line break after each.
       c.movePosition(QTextCursor::Start);
@@ -62,7 +63,6 @@ void TerminalView::Sync() {
       tail += Latin1(frontend::TerminalLine(i));
     }
     if (!tail.isEmpty()) c.insertText(tail);
-    c.endEditBlock();
     dropped_ = dropped;
     shown_ = count;
   }

@@ -7,6 +7,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextDocument>
 
 #include "commands/sfr_refresh.h"
 #include "link/transport.h"
@@ -545,20 +546,39 @@ TEST_F(MainWindow, TerminalShowsExactlyTheTerminalsLinesAsTheyComeAndGo) {
       frontend::Text2Buffer(many);
       frontend::Text2Buffer("part ");
     }
-    Pump();
-    ASSERT_EQ(view->toPlainText(), expected()) << round;
+    // The display follows within a frame time.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->toPlainText() == expected(); }, 2000)) << round;
   }
   EXPECT_EQ(view->document()->blockCount(), static_cast<int>(frontend::TerminalLineCount()));
   // Emptied: the display starts again.
   frontend::ClearTerminal();
   frontend::Text2Buffer("x\xE9\r\n");
-  Pump();
-  EXPECT_EQ(view->toPlainText(), QString::fromLatin1("x\xE9\n"));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return view->toPlainText() == QString::fromLatin1("x\xE9\n"); }, 2000));
   // What a screen reader reads.
   QAccessibleInterface* a = QAccessible::queryAccessibleInterface(view);
   ASSERT_NE(a, nullptr);
   ASSERT_NE(a->textInterface(), nullptr);
   EXPECT_EQ(a->textInterface()->text(0, a->textInterface()->characterCount()), view->toPlainText());
+}
+
+TEST_F(MainWindow, AFullTerminalTakesANewLineWithoutBeingRebuilt) {
+  auto* view = window->findChild<QPlainTextEdit*>("ITerminal");
+  std::string many;
+  for (int i = 0; i < 1200; ++i) many += "an earlier line of the session, number " + std::to_string(i) + "\r\n";
+  frontend::Text2Buffer(many);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return view->toPlainText().endsWith("number 1199\n"); }, 2000));
+  // What the display changes for one more line: the oldest line out, the new
+  // one in; never the whole text.
+  int removed = 0, added = 0;
+  QObject::connect(view->document(), &QTextDocument::contentsChange, [&](int, int r, int a) {
+    removed += r;
+    added += a;
+  });
+  frontend::Text2Buffer("one more line\r\n");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return view->toPlainText().endsWith("one more line\n"); }, 2000));
+  EXPECT_LT(removed, 200);
+  EXPECT_LT(added, 200);
+  EXPECT_EQ(view->document()->blockCount(), static_cast<int>(frontend::TerminalLineCount()));
 }
 
 // ---- Shortcuts, the link held -------------------------------------------------
