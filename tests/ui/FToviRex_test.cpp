@@ -127,7 +127,7 @@ TEST_F(MainWindow, MenusHoldEveryEntryWithItsCaptionAndShortcut) {
     EXPECT_EQ(menu->title(), table[m].title);
     const QList<QAction*> entries = menu->actions();
     ASSERT_EQ(entries.size(), static_cast<qsizetype>(table[m].entries.size())) << table[m].title;
-    for (std::size_t i = 0; i < entries.size(); ++i) {
+    for (std::size_t i = 0; i < table[m].entries.size(); ++i) {
       const Entry& e = table[m].entries[i];
       QAction* a = entries[static_cast<qsizetype>(i)];
       SCOPED_TRACE(e.name);
@@ -263,7 +263,9 @@ TEST_F(MainWindow, RecentScriptsMoveToTheTop) {
       EXPECT_EQ(settings::LastScripts[k], c.after[k]);
       QAction* e = window->Entry(QString("UScriptLastfile%1").arg(k + 1));
       EXPECT_EQ(e->isVisible(), !c.after[k].empty());
-      if (!c.after[k].empty()) EXPECT_EQ(e->text().toStdString(), c.after[k]);
+      if (!c.after[k].empty()) {
+        EXPECT_EQ(e->text().toStdString(), c.after[k]);
+      }
     }
   }
 }
