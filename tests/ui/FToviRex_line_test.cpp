@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QImage>
 #include <QPixmap>
+#include <QPlainTextEdit>
 #include <filesystem>
 
 #include "../commands/line_fixture.h"
@@ -129,6 +130,18 @@ TEST_F(WindowOnTheLine, ScreenshotAfterAConnectLoadAndDownload) {
   settings::TargetConfig.MCType = "OSTRANE";
   window->RefreshController();
   for (const char* n : {"PSW", "SP", "CP", "SYSCON0"}) settings::AddSfr(settings::FindSfr(n));
+  // A flash unit with every feature and two user scripts: every button shows.
+  settings::MemUnitCount = 1;
+  settings::MemUnits[0].FeatureCount = 7;
+  int f = 0;
+  for (const char* feature : {"PROGRAM", "ERASE", "PROTECT", "UNPROTECT", "LOCK", "UNLOCK", "STATUS"})
+    settings::MemUnits[0].Feature[f++] = feature;
+  for (int k = 0; k < 2; ++k) {
+    settings::UserScript[k] = folder.path() + "/user" + std::to_string(k) + ".scm";
+    settings::UserScriptEnabled[k] = -1;
+    window->ShowUserScriptButton(k, true, settings::UserScript[k]);
+  }
+  window->RefreshFeatureButtons();
   board->PokeWord(0xFF10, 0x0203);
 
   dialogs.Answer(MsgResult::Ok);
@@ -136,13 +149,17 @@ TEST_F(WindowOnTheLine, ScreenshotAfterAConnectLoadAndDownload) {
   Enter("_load app.hex");
   window->Entry("UTargetDownload")->trigger();
   EXPECT_TRUE(InOrder(Lines(), {">_load app.hex", "*Load:  768 bytes loaded", "*Download:  768 bytes "})) << Joined();
-  Pump();
+  // The terminal's display follows within its frame time.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return window->findChild<QPlainTextEdit*>("ITerminal")->toPlainText().contains("*Download:  768 bytes"); }, 2000));
 
+  QTest::qWait(50);  // the scroll bars follow the text on a later pass
   const QString path = QDir::current().absoluteFilePath("main_window.png");
   QPixmap shot = window->grab();
   ASSERT_TRUE(shot.save(path));
   EXPECT_FALSE(QImage(path).isNull());
   std::printf("screenshot: %s\n", path.toLocal8Bit().constData());
+  settings::MemUnitCount = 0;
+  for (int k = 0; k < 2; ++k) settings::UserScriptEnabled[k] = 0;
 }
 
 // Closing the window ends the program through the quit: "default.ini" is

@@ -7,6 +7,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTextDocument>
 
 #include "commands/sfr_refresh.h"
@@ -552,6 +553,9 @@ TEST_F(MainWindow, TerminalShowsExactlyTheTerminalsLinesAsTheyComeAndGo) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return view->toPlainText() == expected(); }, 2000)) << round;
   }
   EXPECT_EQ(view->document()->blockCount(), static_cast<int>(frontend::TerminalLineCount()));
+  // The end stays in view.
+  EXPECT_GT(view->verticalScrollBar()->maximum(), 0);
+  EXPECT_EQ(view->verticalScrollBar()->value(), view->verticalScrollBar()->maximum());
   // Emptied: the display starts again.
   frontend::ClearTerminal();
   frontend::Text2Buffer("x\xE9\r\n");
