@@ -174,6 +174,15 @@ QWidget* FToviRex::BuildSfrWindow() {
 
 void FToviRex::RefreshSfrWindow() {
   const auto& lines = settings::SfrWindowLines();
+  if (sfr_->count() == static_cast<int>(lines.size())) {
+    // A refresh after every command: the values change in place, the
+    // selection and the scroll position stay.
+    for (int i = 0; i < sfr_->count(); ++i) {
+      const QString text = Latin1(lines[static_cast<std::size_t>(i)].text);
+      if (sfr_->item(i)->text() != text) sfr_->item(i)->setText(text);
+    }
+    return;
+  }
   const int selected = sfr_->currentRow();
   sfr_->clear();
   for (const auto& line : lines) sfr_->addItem(Latin1(line.text));
