@@ -14,6 +14,7 @@
 #include "link/transport.h"
 #include "platform/event_loop.h"
 #include "settings/mem_units.h"
+#include "settings/preferences.h"
 #include "settings/sfr_lines.h"
 #include "settings/sfr_table.h"
 #include "window_fixture.h"
@@ -281,6 +282,23 @@ TEST_F(MainWindow, RecentEntryRunsItsScriptOrSaysItIsMissing) {
   window->Entry("UScriptLastfile2")->trigger();
   EXPECT_EQ(Finished().back(), "*Script successfully executed");
   EXPECT_EQ(settings::LastScripts[0], script);  // the script engine put it on top
+}
+
+TEST_F(MainWindow, PreferenceFileFillsTheRecentEntriesAndUserScriptButtons) {
+  const std::string ini = folder.Write("prefs.ini",
+                                       "[Files]\r\nLASTSCRIPTFILE0=C:\\jobs\\a&b.scm\r\nLASTSCRIPTFILE1=C:\\jobs\\two.scm\r\n"
+                                       "USERSCRIPT2=C:\\jobs\\user.scm\r\n");
+  settings::LoadPreferences(ini);
+  window->RefreshFeatureButtons();
+  QAction* first = window->Entry("UScriptLastfile1");
+  EXPECT_TRUE(first->isVisible());
+  EXPECT_EQ(first->text(), "C:\\jobs\\a&&b.scm");  // shown as written, the & no mnemonic
+  EXPECT_EQ(window->Entry("UScriptLastfile2")->text(), "C:\\jobs\\two.scm");
+  EXPECT_FALSE(window->Entry("UScriptLastfile3")->isVisible());
+  QToolButton* user = window->Button("BFunc2");
+  EXPECT_FALSE(user->isHidden());
+  EXPECT_EQ(user->toolTip(), "C:\\jobs\\user.scm");
+  EXPECT_TRUE(window->Button("BFunc0")->isHidden());
 }
 
 // ---- Fill, Relocate Monitor, Remove User Script -----------------------------
