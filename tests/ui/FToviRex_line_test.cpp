@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QPixmap>
 #include <QPlainTextEdit>
+#include <QTimer>
 #include <filesystem>
 
 #include "../commands/line_fixture.h"
@@ -102,7 +103,19 @@ TEST_F(WindowOnTheLine, ConnectDownloadAndUploadFromTheMenu) {
   Poke(0x8000, image);
   Select({{0x8000, 0x84FF}});
   command->setFocus();
+  // While the download waits for the board, a second connect cannot start.
+  bool sawWait = false, connectEnabled = true;
+  QTimer::singleShot(0, window.get(), [&] {
+    sawWait = true;
+    connectEnabled = window->Button("BConnect")->isEnabled() || window->Entry("UTargetConnect")->isEnabled();
+    window->Button("BConnect")->click();
+  });
+  const std::size_t asked = dialogs.asked.size();
   QTest::keyClick(command, Qt::Key_D, Qt::ControlModifier);
+  EXPECT_TRUE(sawWait);
+  EXPECT_FALSE(connectEnabled);
+  EXPECT_EQ(dialogs.asked.size(), asked);  // no reset prompt: the click did nothing
+  EXPECT_TRUE(window->Button("BConnect")->isEnabled());
   EXPECT_TRUE(InOrder(Lines(), {"*Download:  1024 bytes ", "*Download:  1280 bytes "})) << Joined();
   for (std::size_t i = 0; i < image.size(); i += 0x99) EXPECT_EQ(board->Peek(0x8000 + i), image[i]) << i;
 
