@@ -25,10 +25,10 @@ void RefreshSfr() {
     // handler.
     std::optional<targetlink::UnsolicitedOff> quiet;
     if (hold) quiet.emplace();
-    std::vector<std::string>& lines = settings::SfrLines();
+    std::vector<settings::SfrWindowLine>& lines = settings::SfrWindowLines();
     // The list may change while a read yields; every pass looks again.
     for (std::size_t i = 0; i < lines.size(); ++i) {
-      const std::int16_t index = settings::FindSfr(settings::SfrLineName(lines[i]));
+      const std::int16_t index = settings::SfrLineIndex(lines[i]);
       if (index < 0) continue;  // the line stays as it is
       const std::int32_t addr = settings::SfrTable[index].Address;
       if (hold && settings::TargetState == 1 && addr >= 0) {
@@ -37,7 +37,7 @@ void RefreshSfr() {
         (void)targetlink::Cmd_Read(addr + 1, 1);
         targetlink::SetReceiveThreshold(0);
       }
-      if (i < lines.size() && settings::FindSfr(settings::SfrLineName(lines[i])) == index) lines[i] = settings::SfrLine(index);
+      if (i < lines.size() && settings::SfrLineIndex(lines[i]) == index) lines[i].text = settings::SfrLine(index);
     }
   }
   frontend::host().RefreshSfrWindow();

@@ -1,6 +1,8 @@
 // The terminal's line buffer.
 #include "frontend/terminal.h"
 
+#include <deque>
+
 #include "frontend/host.h"
 
 namespace frontend {
@@ -9,7 +11,11 @@ namespace {
 constexpr std::size_t kLineWidth = 75;  // a line is finished at its 76th character
 constexpr std::size_t kMaxLines = 1000;
 
-std::vector<std::string> g_lines{std::string()};
+// A deque: the oldest line goes at every call once the terminal is full, and
+// unasked target bytes come one call per byte.
+std::deque<std::string> g_lines{std::string()};
+std::uint64_t g_dropped = 0;
+std::uint64_t g_clears = 0;
 FinishedLineSink g_sink = nullptr;
 
 // The new current line comes first, so that a sink that lets other events run
@@ -39,13 +45,26 @@ void Text2Buffer(const std::string& text) {
     }
     ++i;
   }
-  if (g_lines.size() > kMaxLines) g_lines.erase(g_lines.begin());
+  if (g_lines.size() > kMaxLines) {
+    g_lines.pop_front();
+    ++g_dropped;
+  }
   host().TerminalChanged();
 }
 
-const std::vector<std::string>& TerminalLines() { return g_lines; }
+std::vector<std::string> TerminalLines() { return {g_lines.begin(), g_lines.end()}; }
 
-void ClearTerminal() { g_lines.assign(1, std::string()); }
+std::size_t TerminalLineCount() { return g_lines.size(); }
+const std::string& TerminalLine(std::size_t i) { return g_lines[i]; }
+std::uint64_t TerminalDroppedLines() { return g_dropped; }
+std::uint64_t TerminalClears() { return g_clears; }
+
+void ClearTerminal() {
+  g_lines.assign(1, std::string());
+  g_dropped = 0;
+  ++g_clears;
+  host().TerminalChanged();
+}
 
 void SetFinishedLineSink(FinishedLineSink sink) { g_sink = sink; }
 

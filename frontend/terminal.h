@@ -3,6 +3,7 @@
 // sink (the log file's mirror, installed from above).
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -15,7 +16,18 @@ namespace frontend {
 void Text2Buffer(const std::string& text);
 
 // The terminal's lines, oldest first; the last one is the current line.
-const std::vector<std::string>& TerminalLines();
+std::vector<std::string> TerminalLines();
+
+// The same lines one at a time, for a display that takes over only what
+// changed: line i of TerminalLineCount(), the last being the current line.
+std::size_t TerminalLineCount();
+const std::string& TerminalLine(std::size_t i);
+// How many lines have been dropped from the top since the terminal was last
+// emptied, and how many times it was emptied. Between two looks at these a
+// display knows which of its lines are gone; all lines but the last are
+// never changed once finished.
+std::uint64_t TerminalDroppedLines();
+std::uint64_t TerminalClears();
 
 // Empties the terminal to its start-up state (one empty current line).
 void ClearTerminal();

@@ -25,6 +25,7 @@ int holdDepth = -1;
 bool failed = false;
 bool eventDeferred = false;
 std::vector<std::function<void()>> waitingForFree;
+std::function<void(bool)> holdObserver;
 
 // Bytes on the line go to standard error when TOVIREX_LINK_TRACE is set:
 // "> " what was sent, "< " what was read.
@@ -225,12 +226,14 @@ bool PortFailed() { return failed; }
 LinkHold::LinkHold() {
   const int depth = platform::LoopDepth();
   if (holdCount > 0 && depth != holdDepth) return;  // another call chain has the line
-  if (holdCount == 0) {
+  const bool first = holdCount == 0;
+  if (first) {
     holdDepth = depth;
     failed = false;
   }
   ++holdCount;
   held_ = true;
+  if (first && holdObserver) holdObserver(true);
 }
 
 LinkHold::~LinkHold() {
@@ -245,6 +248,7 @@ LinkHold::~LinkHold() {
     eventDeferred = false;
     XSerialInterface().PostCommEvent();
   }
+  if (holdObserver) holdObserver(false);
 }
 
 bool LinkHeld() { return holdCount > 0; }
@@ -255,6 +259,8 @@ void WhenLinkFree(std::function<void()> fn) {
   else
     waitingForFree.push_back(std::move(fn));
 }
+
+void SetLinkHoldObserver(std::function<void(bool held)> observer) { holdObserver = std::move(observer); }
 
 void DeferSerialEvent() {
   if (holdCount == 0)

@@ -67,6 +67,9 @@ class LinkHold {
 
 // Some call chain holds the link.
 bool LinkHeld();
+// Told when a call chain takes the free link (true) and when it lets it go
+// again (false); the main window greys out what would start another exchange.
+void SetLinkHoldObserver(std::function<void(bool held)> observer);
 // Raises one serial event when the link is released (at once when it is free).
 // For an unsolicited-bytes handler that must run frames of its own.
 void DeferSerialEvent();

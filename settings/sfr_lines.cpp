@@ -13,13 +13,25 @@
 namespace settings {
 namespace {
 
-std::vector<std::string> g_lines;
+std::vector<SfrWindowLine> g_lines;
 
 bool ValidIndex(std::int32_t index) { return index >= 0 && index < SfrCount; }
 
 }  // namespace
 
-std::vector<std::string>& SfrLines() { return g_lines; }
+std::vector<SfrWindowLine>& SfrWindowLines() { return g_lines; }
+
+std::vector<std::string> SfrLines() {
+  std::vector<std::string> out;
+  out.reserve(g_lines.size());
+  for (const SfrWindowLine& l : g_lines) out.push_back(l.text);
+  return out;
+}
+
+std::int16_t SfrLineIndex(const SfrWindowLine& line) {
+  if (ValidIndex(line.index) && UpperAscii(SfrTable[line.index].Name) == UpperAscii(line.name)) return line.index;
+  return FindSfr(line.name);
+}
 
 std::string SfrLine(std::int16_t index) {
   if (!ValidIndex(index)) return {};
@@ -39,7 +51,7 @@ void AddSfr(std::int16_t index) {
   if (!ValidIndex(index)) return;
   TSfr& sfr = SfrTable[index];
   if (!sfr.Shown) {
-    g_lines.push_back(SfrLine(index));
+    g_lines.push_back({SfrLine(index), sfr.Name, index});
     frontend::host().RefreshSfrWindow();
   }
   sfr.Shown = -1;
@@ -47,16 +59,13 @@ void AddSfr(std::int16_t index) {
 
 void RemoveSfr(std::int32_t index) {
   if (!ValidIndex(index)) return;
-  TSfr& sfr = SfrTable[index];
-  const std::string name = UpperAscii(sfr.Name);
-  auto it = std::find_if(g_lines.begin(), g_lines.end(), [&](const std::string& line) {
-    return UpperAscii(SfrLineName(line)) == name;
-  });
+  auto it = std::find_if(g_lines.begin(), g_lines.end(),
+                         [&](const SfrWindowLine& line) { return SfrLineIndex(line) == index; });
   if (it != g_lines.end()) {
     g_lines.erase(it);
     frontend::host().RefreshSfrWindow();
   }
-  sfr.Shown = 0;
+  SfrTable[index].Shown = 0;
 }
 
 void ClearSfrLines() {
@@ -66,11 +75,13 @@ void ClearSfrLines() {
 }
 
 void RemoveUnknownSfrLines() {
-  auto end = std::remove_if(g_lines.begin(), g_lines.end(),
-                            [](const std::string& line) { return FindSfr(SfrLineName(line)) < 0; });
-  if (end == g_lines.end()) return;
+  const std::size_t before = g_lines.size();
+  auto end = std::remove_if(g_lines.begin(), g_lines.end(), [](SfrWindowLine& line) {
+    line.index = SfrLineIndex(line);
+    return line.index < 0;
+  });
   g_lines.erase(end, g_lines.end());
-  frontend::host().RefreshSfrWindow();
+  if (g_lines.size() != before) frontend::host().RefreshSfrWindow();
 }
 
 }  // namespace settings

@@ -1,63 +1,283 @@
-// The main window's terminal and its host effects.
+// The main window: its layout, the SFR window, the command line and its host
+// effects. The menus and the picture buttons are built in their own files.
 #include "ui/FToviRex.h"
 
+#include <QAbstractButton>
+#include <QAction>
+#include <algorithm>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEvent>
 #include <QFont>
+#include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
-#include <QPlainTextEdit>
-#include <QScrollBar>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSplitter>
+#include <QStatusBar>
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "commands/connection.h"
+#include "commands/sfr_refresh.h"
 #include "frontend/terminal.h"
+#include "link/transport.h"
+#include "settings/globals.h"
+#include "settings/sfr_lines.h"
+#include "ui/main_window_logic.h"
 #include "ui/startup.h"
+#include "ui/terminal_view_gui.h"
 
 namespace {
+
 // The core's text is Latin-1 bytes.
 QString Latin1(const std::string& s) { return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size())); }
+
+QFont FixedFont() {
+  QFont f("Courier New");  // a fixed-pitch face stands in where it is not installed
+  f.setStyleHint(QFont::TypeWriter);
+  f.setFixedPitch(true);
+  return f;
+}
+
 }  // namespace
 
 FToviRex::FToviRex(QWidget* parent) : QMainWindow(parent) {
+  setObjectName("FToviRex");
   setWindowTitle("ToviRex_Quarn");
-  resize(900, 700);
-  terminal_ = new QPlainTextEdit(this);
+  setAccessibleName("ToviRex_Quarn");
+  resize(1000, 760);
+
+  auto* central = new QWidget(this);
+  auto* layout = new QVBoxLayout(central);
+  layout->setContentsMargins(4, 2, 4, 2);
+  layout->addWidget(BuildButtons());
+
+  // The memory view's place and the SFR window side by side, the terminal
+  // below them and the command line at the bottom.
+  auto* upper = new QWidget(central);
+  auto* upperLayout = new QHBoxLayout(upper);
+  upperLayout->setContentsMargins(0, 0, 0, 0);
+  memoryPlace_ = new QWidget(upper);
+  memoryPlace_->setObjectName("MemoryViewPlace");
+  memoryPlace_->setAccessibleName("Memory view");
+  memoryPlace_->setMinimumSize(600, 330);
+  memoryPlace_->setLayout(new QVBoxLayout);
+  memoryPlace_->layout()->setContentsMargins(0, 0, 0, 0);
+  upperLayout->addWidget(memoryPlace_, 3);
+  upperLayout->addWidget(BuildSfrWindow(), 1);
+
+  terminal_ = new TerminalView(central);
   terminal_->setObjectName("ITerminal");
-  terminal_->setReadOnly(true);
-  terminal_->setLineWrapMode(QPlainTextEdit::NoWrap);
-  QFont terminalFont("Courier New");  // a fixed-pitch face stands in where it is not installed
-  terminalFont.setStyleHint(QFont::TypeWriter);
-  terminalFont.setFixedPitch(true);
-  terminal_->setFont(terminalFont);
-  setCentralWidget(terminal_);
+  terminal_->setAccessibleName("Terminal");
+  terminal_->setFont(FixedFont());
+
+  command_ = new QLineEdit(central);
+  command_->setObjectName("TCommand");
+  command_->setAccessibleName("Command line");
+  command_->setFont(FixedFont());
+  connect(command_, &QLineEdit::returnPressed, this, &FToviRex::OnCommandEnter);
+
+  auto* split = new QSplitter(Qt::Vertical, central);
+  split->addWidget(upper);
+  split->addWidget(terminal_);
+  split->setStretchFactor(0, 0);
+  split->setStretchFactor(1, 1);
+  split->setChildrenCollapsible(false);
+  layout->addWidget(split, 1);
+  layout->addWidget(command_);
+
+  // A hidden button that nothing shows.
+  auto* hidden = new QPushButton("Command1", central);
+  hidden->setObjectName("Command1");
+  hidden->setAccessibleName("Command1");
+  hidden->hide();
+  setCentralWidget(central);
+
+  auto* bar = new QStatusBar(this);
+  bar->setObjectName("XStatusbar");
+  bar->setAccessibleName("Status");
+  bar->setSizeGripEnabled(false);
+  status_ = new QLabel(bar);
+  status_->setObjectName("LStatus");
+  bar->addWidget(status_, 1);
+  setStatusBar(bar);
+
+  BuildMenus();
+  for (QAction* a : findChildren<QAction*>())
+    if (!a->shortcut().isEmpty()) shortcuts_.push_back(a->shortcut());
+  qApp->installEventFilter(this);
+
   frontend::SetHost(this);
-  RedrawTerminal();
+  targetlink::SetLinkHoldObserver([this](bool held) { LinkHeldChanged(held); });
+  terminal_->Sync();
+  RefreshStatus();
+  RefreshController();
+  RefreshFeatureButtons();
+  RefreshSfrWindow();
 }
 
-FToviRex::~FToviRex() { frontend::SetHost(nullptr); }
+FToviRex::~FToviRex() {
+  targetlink::SetLinkHoldObserver(nullptr);
+  qApp->removeEventFilter(this);
+  frontend::SetHost(nullptr);
+}
 
-QString FToviRex::TerminalText() const { return terminal_->toPlainText(); }
+QString FToviRex::TerminalText() {
+  SyncTerminal();
+  return terminal_->toPlainText();
+}
+
+QAction* FToviRex::Entry(const QString& name) const {
+  auto it = entries_.find(name);
+  return it == entries_.end() ? nullptr : it->second;
+}
+
+QToolButton* FToviRex::Button(const QString& name) const {
+  auto it = buttons_.find(name);
+  return it == buttons_.end() ? nullptr : it->second;
+}
+
+// ---- SFR window -----------------------------------------------------------
+
+QWidget* FToviRex::BuildSfrWindow() {
+  auto* box = new QWidget(this);
+  auto* layout = new QVBoxLayout(box);
+  layout->setContentsMargins(0, 0, 0, 0);
+  sfr_ = new QListWidget(box);
+  sfr_->setObjectName("ISfr");
+  sfr_->setAccessibleName("SFR window");
+  sfr_->setFont(FixedFont());
+  sfr_->setMinimumWidth(230);
+  connect(sfr_, &QListWidget::itemDoubleClicked, this, [this] { OnSfrChange(); });
+  layout->addWidget(sfr_, 1);
+  auto* row = new QHBoxLayout;
+  struct B {
+    const char* name;
+    const char* caption;
+    void (FToviRex::*slot)();
+  };
+  for (const B& b : {B{"BAdd", "Add", &FToviRex::OnSfrAdd}, B{"BRemove", "Remove", &FToviRex::OnSfrRemove},
+                     B{"BChange", "Change", &FToviRex::OnSfrChange}}) {
+    auto* button = new QPushButton(b.caption, box);
+    button->setObjectName(b.name);
+    button->setAccessibleName(b.caption);
+    connect(button, &QPushButton::clicked, this, b.slot);
+    row->addWidget(button);
+  }
+  layout->addLayout(row);
+  return box;
+}
+
+void FToviRex::RefreshSfrWindow() {
+  const auto& lines = settings::SfrWindowLines();
+  if (sfr_->count() == static_cast<int>(lines.size())) {
+    // A refresh after every command: the values change in place, the
+    // selection and the scroll position stay.
+    for (int i = 0; i < sfr_->count(); ++i) {
+      const QString text = Latin1(lines[static_cast<std::size_t>(i)].text);
+      if (sfr_->item(i)->text() != text) sfr_->item(i)->setText(text);
+    }
+    return;
+  }
+  const int selected = sfr_->currentRow();
+  sfr_->clear();
+  for (const auto& line : lines) sfr_->addItem(Latin1(line.text));
+  if (selected >= 0 && selected < sfr_->count()) sfr_->setCurrentRow(selected);
+}
+
+namespace {
+// The SFR table index of the selected line, or -1 (nothing selected, or a line
+// whose SFR the table no longer has).
+std::int16_t SelectedSfr(QListWidget* list) {
+  const int row = list->currentRow();
+  const auto& lines = settings::SfrWindowLines();
+  if (row < 0 || row >= static_cast<int>(lines.size()) || !list->currentItem()->isSelected()) return -1;
+  return settings::SfrLineIndex(lines[static_cast<std::size_t>(row)]);
+}
+}  // namespace
+
+void FToviRex::OnSfrRemove() {
+  const std::int16_t index = SelectedSfr(sfr_);
+  if (index >= 0) settings::RemoveSfr(index);
+}
+
+void FToviRex::OnSfrChange() {
+  const std::int16_t index = SelectedSfr(sfr_);
+  if (index >= 0) ShowSfrEditor(index);
+}
+
+// ---- Command line ---------------------------------------------------------
+
+void FToviRex::OnCommandEnter() {
+  // While an exchange holds the link the line waits, unchanged, for the next
+  // Enter.
+  if (targetlink::LinkHeld()) return;
+  const QByteArray line = command_->text().toLatin1();
+  ui::CommandLineEnter(std::string(line.constData(), static_cast<std::size_t>(line.size())));
+  command_->clear();
+}
+
+// ---- Host effects ---------------------------------------------------------
+
+// The memory view is put in by its own widget, which takes these over.
+void FToviRex::RefreshMemory() {}
+void FToviRex::GotoPage(int) {}
+void FToviRex::FocusMemoryView() {}
+
+void FToviRex::RefreshStatus() {
+  if (const char* text = ui::StatusText(settings::TargetState)) status_->setText(text);
+}
+
+void FToviRex::RefreshController() { controller_->setText(Latin1(settings::TargetConfig.MCType)); }
+
+void FToviRex::RefreshFeatureButtons() {
+  const auto shown = ui::FlashButtonsShown();
+  for (int b = 0; b < ui::kFlashButtons; ++b) buttons_.at(ui::kFlashButtonTable[b].object)->setVisible(shown[b]);
+  for (int k = 0; k < 4; ++k) userScripts_[k]->setVisible(settings::UserScriptEnabled[k] != 0);
+}
+
+void FToviRex::SetLastScriptFile(const std::string& name) {
+  ui::PutLastScriptFile(name);
+  for (int k = 0; k < 4; ++k)
+    if (!settings::LastScripts[k].empty()) ShowRecentScriptEntry(k, true, settings::LastScripts[k]);
+}
+
+void FToviRex::ShowRecentScriptEntry(int index, bool visible, const std::string& caption) {
+  if (index < 0 || index > 3) return;
+  QString text = Latin1(caption);
+  text.replace('&', "&&");  // a path, never a mnemonic
+  recent_[index]->setText(text);
+  recent_[index]->setVisible(visible);
+}
+
+void FToviRex::ShowUserScriptButton(int index, bool visible, const std::string& toolTip) {
+  if (index < 0 || index > 3) return;
+  userScripts_[index]->setToolTip(Latin1(toolTip));
+  userScripts_[index]->setAccessibleName(Latin1(toolTip));
+  userScripts_[index]->setVisible(visible);
+}
 
 void FToviRex::TerminalChanged() {
-  // One redraw per pass of the message loop, however many texts came; a
+  // The display follows on a later pass of the message loop, however many
+  // texts came meanwhile, and at most once per frame time: unasked target
+  // text comes one byte per pass, and drawing the text is what costs. A
   // command that waits for the target yields, so its lines show as they come.
   if (redrawPending_) return;
   redrawPending_ = true;
-  QTimer::singleShot(0, this, [this] { RedrawTerminal(); });
+  const qint64 frame = targetlink::LinkHeld() ? kTerminalFrameHeldMs : kTerminalFrameMs;
+  const qint64 since = lastSync_.isValid() ? lastSync_.elapsed() : frame;
+  QTimer::singleShot(static_cast<int>(std::max<qint64>(0, frame - since)), this, [this] { SyncTerminal(); });
 }
 
-void FToviRex::RedrawTerminal() {
+void FToviRex::SyncTerminal() {
+  if (!redrawPending_) return;
   redrawPending_ = false;
-  QString text;
-  const auto& lines = frontend::TerminalLines();
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    if (i > 0) text += '\n';
-    text += Latin1(lines[i]);
-  }
-  terminal_->setPlainText(text);
-  terminal_->verticalScrollBar()->setValue(terminal_->verticalScrollBar()->maximum());
+  lastSync_.start();
+  terminal_->Sync();
 }
 
 void FToviRex::SetHourglass(bool busy) {
@@ -86,6 +306,37 @@ void FToviRex::ShowContinuousMessage(const std::string& text) {
   message_->show();
 }
 
+// ---- Link held ------------------------------------------------------------
+
+void FToviRex::LinkHeldChanged(bool held) {
+  if (held == linkHeld_) return;
+  linkHeld_ = held;
+  for (QAction* a : exchangeEntries_) a->setEnabled(!held);
+  for (QAbstractButton* b : exchangeButtons_) b->setEnabled(!held);
+  // The exchange's last lines need not wait for its longer frame time.
+  if (!held && redrawPending_) QTimer::singleShot(0, this, [this] { SyncTerminal(); });
+}
+
+// ---- Events ---------------------------------------------------------------
+
+bool FToviRex::eventFilter(QObject* watched, QEvent* e) {
+  // The menus' shortcuts work wherever the focus is in this window: a text
+  // box must not take Ctrl+Z, Ctrl+C, Ctrl+U ... as its own editing keys.
+  if (e->type() == QEvent::ShortcutOverride) {
+    auto* w = qobject_cast<QWidget*>(watched);
+    if (w && w->window() == this) {
+      auto* k = static_cast<QKeyEvent*>(e);
+      const QKeySequence pressed(k->keyCombination());
+      for (const QKeySequence& s : shortcuts_)
+        if (s == pressed) {
+          e->ignore();
+          return true;
+        }
+    }
+  }
+  return QMainWindow::eventFilter(watched, e);
+}
+
 bool FToviRex::event(QEvent* e) {
   if (e->type() == QEvent::WindowActivate)
     QTimer::singleShot(0, this, [] { ui::FirstActivation(); });
@@ -93,3 +344,30 @@ bool FToviRex::event(QEvent* e) {
 }
 
 void FToviRex::closeEvent(QCloseEvent*) { commands::DoQuit(); }
+
+// ---- Dialogs (wired where the dialogs are made) ---------------------------
+
+void FToviRex::OnFileLoad() {}
+void FToviRex::OnFileSave() {}
+void FToviRex::OnFilePrint() {}
+void FToviRex::OnFileLoadPreferences() {}
+void FToviRex::OnFileSavePreferences() {}
+void FToviRex::OnEditSelectRange() {}
+void FToviRex::OnTargetConfiguration() {}
+void FToviRex::OnTargetDisassemble() {}
+void FToviRex::OnInterfaceSettings() {}
+void FToviRex::OnTerminalSettings() {}
+void FToviRex::OnScriptExecute() {}
+void FToviRex::OnScriptSelectUserScript() {}
+void FToviRex::OnHelpIndex() {}
+void FToviRex::OnHelpAbout() {}
+
+void FToviRex::OnSfrAdd() {
+  if (OpenSfrPicker) OpenSfrPicker();
+}
+void FToviRex::ShowFlashDialog(const std::string& feature) {
+  if (OpenFlashDialog) OpenFlashDialog(feature);
+}
+void FToviRex::ShowSfrEditor(std::int16_t index) {
+  if (OpenSfrEditor) OpenSfrEditor(index);
+}

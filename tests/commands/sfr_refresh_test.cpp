@@ -21,7 +21,7 @@ TEST_F(SfrRefresh, ReadsEachListedSfrByteByByteWhenConnected) {
   board->PokeWord(0xFF10, 0x0203);
   board->PokeWord(0xFE06, 0xA55A);
   settings::AddSfr(settings::FindSfr("PSW"));
-  settings::SfrLines().push_back("NOSUCH     001234  0000");  // not in the table: left as it is
+  settings::SfrWindowLines().push_back({"NOSUCH     001234  0000", "NOSUCH", 0});  // not in the table: left as it is
   settings::AddSfr(settings::FindSfr("DPP3"));
   host.calls.clear();
 

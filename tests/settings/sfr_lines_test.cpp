@@ -74,4 +74,25 @@ TEST_F(SfrWindowTest, UnknownLinesGoAfterATableReload) {
   EXPECT_EQ(Names(), (Lines{"PSW", "PSW"}));
 }
 
+TEST_F(SfrWindowTest, LinesFindTheirSfrByTheIndexTheyCarry) {
+  // A name of 11 characters or more runs into the address column of the text.
+  settings::AddSfr(Index("AVERYLONGNAME"));
+  settings::AddSfr(Index("PSW"));
+  memory::SetMemByte(0xF000, 0x5A);
+  ASSERT_EQ(settings::SfrWindowLines().size(), 2u);
+  EXPECT_EQ(settings::SfrLineIndex(settings::SfrWindowLines()[0]), Index("AVERYLONGNAME"));
+  settings::RemoveSfr(Index("AVERYLONGNAME"));
+  EXPECT_EQ(Names(), (Lines{"PSW"}));
+  // After a reload the index may stand for another SFR: the name decides.
+  settings::AddSfr(Index("AVERYLONGNAME"));
+  Table("SFR 0xFF10 PSW;\nESFR 0xF000 AVERYLONGNAME;\nSFR 0xFF20 ZED;\n");  // index 2 is ZED now
+  EXPECT_EQ(settings::SfrLineIndex(settings::SfrWindowLines()[0]), Index("PSW"));
+  EXPECT_EQ(settings::SfrLineIndex(settings::SfrWindowLines()[1]), Index("AVERYLONGNAME"));
+  settings::RemoveUnknownSfrLines();
+  EXPECT_EQ(settings::SfrWindowLines()[1].index, Index("AVERYLONGNAME"));
+  // An index outside the table, and a name the table lacks, find nothing.
+  settings::SfrWindowLine stray{"NOSUCH     001234  0000", "NOSUCH", 999};
+  EXPECT_EQ(settings::SfrLineIndex(stray), -1);
+}
+
 }  // namespace
