@@ -27,7 +27,9 @@
 #include "link/transport.h"
 #include "settings/globals.h"
 #include "settings/sfr_lines.h"
+#include "ui/main_dialogs_gui.h"
 #include "ui/main_window_logic.h"
+#include "ui/memory_view_gui.h"
 #include "ui/startup.h"
 #include "ui/terminal_view_gui.h"
 
@@ -67,6 +69,8 @@ FToviRex::FToviRex(QWidget* parent) : QMainWindow(parent) {
   memoryPlace_->setMinimumSize(600, 330);
   memoryPlace_->setLayout(new QVBoxLayout);
   memoryPlace_->layout()->setContentsMargins(0, 0, 0, 0);
+  memoryView_ = new MemoryViewWidget(memoryPlace_);
+  memoryPlace_->layout()->addWidget(memoryView_);
   upperLayout->addWidget(memoryPlace_, 3);
   upperLayout->addWidget(BuildSfrWindow(), 1);
 
@@ -112,6 +116,7 @@ FToviRex::FToviRex(QWidget* parent) : QMainWindow(parent) {
   qApp->installEventFilter(this);
 
   frontend::SetHost(this);
+  MakeDialogs();
   targetlink::SetLinkHoldObserver([this](bool held) { LinkHeldChanged(held); });
   terminal_->Sync();
   RefreshStatus();
@@ -223,10 +228,9 @@ void FToviRex::OnCommandEnter() {
 
 // ---- Host effects ---------------------------------------------------------
 
-// The memory view is put in by its own widget, which takes these over.
-void FToviRex::RefreshMemory() {}
-void FToviRex::GotoPage(int) {}
-void FToviRex::FocusMemoryView() {}
+void FToviRex::RefreshMemory() { memoryView_->Refresh(); }
+void FToviRex::GotoPage(int page) { memoryView_->GotoPage(page); }
+void FToviRex::FocusMemoryView() { memoryView_->FocusFirstCell(); }
 
 void FToviRex::RefreshStatus() {
   if (const char* text = ui::StatusText(settings::TargetState)) status_->setText(text);
@@ -344,30 +348,3 @@ bool FToviRex::event(QEvent* e) {
 }
 
 void FToviRex::closeEvent(QCloseEvent*) { commands::DoQuit(); }
-
-// ---- Dialogs (wired where the dialogs are made) ---------------------------
-
-void FToviRex::OnFileLoad() {}
-void FToviRex::OnFileSave() {}
-void FToviRex::OnFilePrint() {}
-void FToviRex::OnFileLoadPreferences() {}
-void FToviRex::OnFileSavePreferences() {}
-void FToviRex::OnEditSelectRange() {}
-void FToviRex::OnTargetConfiguration() {}
-void FToviRex::OnTargetDisassemble() {}
-void FToviRex::OnInterfaceSettings() {}
-void FToviRex::OnTerminalSettings() {}
-void FToviRex::OnScriptExecute() {}
-void FToviRex::OnScriptSelectUserScript() {}
-void FToviRex::OnHelpIndex() {}
-void FToviRex::OnHelpAbout() {}
-
-void FToviRex::OnSfrAdd() {
-  if (OpenSfrPicker) OpenSfrPicker();
-}
-void FToviRex::ShowFlashDialog(const std::string& feature) {
-  if (OpenFlashDialog) OpenFlashDialog(feature);
-}
-void FToviRex::ShowSfrEditor(std::int16_t index) {
-  if (OpenSfrEditor) OpenSfrEditor(index);
-}

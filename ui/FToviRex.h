@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -23,7 +24,12 @@ class QLineEdit;
 class QListWidget;
 class QMenu;
 class QToolButton;
+class MemoryViewWidget;
 class TerminalView;
+
+namespace ui {
+struct MainDialogs;
+}
 
 class FToviRex : public QMainWindow, public frontend::Host {
   Q_OBJECT
@@ -37,16 +43,19 @@ class FToviRex : public QMainWindow, public frontend::Host {
   QString TerminalText();
   // The message window of _cmessage; nullptr until it was first shown.
   QWidget* MessageWindow() const { return message_; }
-  // Where the memory view goes (an empty widget until it is put in).
+  // Where the memory view goes, and the view in it.
   QWidget* MemoryViewPlace() const { return memoryPlace_; }
+  MemoryViewWidget* MemoryView() const { return memoryView_; }
+  // The dialogs, one instance each.
+  ui::MainDialogs& Dialogs() const { return *dialogs_; }
   // A menu entry or a picture button by its name ("UTargetConnect", "BLoad").
   QAction* Entry(const QString& name) const;
   QToolButton* Button(const QString& name) const;
 
-  // Handed in where the dialogs are made: the SFR picker (BAdd), the SFR bit
-  // editor on an SFR table index (BChange, a double click on a line) and the
-  // Flash / OTP dialog for a feature ("ERASE", "LOCK", ...) after the flash
-  // buttons' state test. Empty: nothing opens.
+  // The SFR picker (BAdd), the SFR bit editor on an SFR table index (BChange,
+  // a double click on a line) and the Flash / OTP dialog for a feature
+  // ("ERASE", "LOCK", ...) after the flash buttons' state test: the dialogs by
+  // default; a test may hand in its own. Empty: nothing opens.
   std::function<void()> OpenSfrPicker;
   std::function<void(std::int16_t index)> OpenSfrEditor;
   std::function<void(const std::string& feature)> OpenFlashDialog;
@@ -59,6 +68,8 @@ class FToviRex : public QMainWindow, public frontend::Host {
   void RefreshController() override;
   void RefreshFeatureButtons() override;
   void RefreshSfrWindow() override;
+  void RefillSfrPicker() override;
+  void ShowLinkSettings() override;
   void SetHourglass(bool busy) override;
   void SetLastScriptFile(const std::string& name) override;
   void ShowRecentScriptEntry(int index, bool visible, const std::string& caption) override;
@@ -74,8 +85,7 @@ class FToviRex : public QMainWindow, public frontend::Host {
   void closeEvent(QCloseEvent* e) override;
 
  private slots:
-  // Entries and buttons that open the dialogs; they are wired where the
-  // dialogs are made.
+  // Entries and buttons that open the dialogs (main_window_dialogs_gui.cpp).
   void OnFileLoad();
   void OnFileSave();
   void OnFilePrint();
@@ -93,6 +103,7 @@ class FToviRex : public QMainWindow, public frontend::Host {
   void OnSfrAdd();
 
  private:
+  void MakeDialogs();
   void ShowFlashDialog(const std::string& feature);
   void ShowSfrEditor(std::int16_t index);
 
@@ -121,6 +132,8 @@ class FToviRex : public QMainWindow, public frontend::Host {
   QListWidget* sfr_ = nullptr;
   QLabel* status_ = nullptr;
   QWidget* memoryPlace_ = nullptr;
+  MemoryViewWidget* memoryView_ = nullptr;
+  std::unique_ptr<ui::MainDialogs> dialogs_;
   QWidget* message_ = nullptr;
   QLabel* messageText_ = nullptr;
   std::map<QString, QAction*> entries_;

@@ -22,7 +22,7 @@ int main(int argc, char* argv[]) {
   memory::SetCommandLine(std::vector<std::string>(argv + 1, argv + argc));
 
   FToviRex window;
-  ui::RunStartUp(&window);
+  ui::RunStartUp(&window, &window.Dialogs());
   // Where no window manager activates the window (a display without one),
   // the loop's first pass counts as the activation.
   QTimer::singleShot(0, [] { ui::FirstActivation(); });

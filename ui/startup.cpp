@@ -25,6 +25,8 @@ namespace {
 bool g_startUpDone = false;
 }  // namespace
 
+void StartUpWindows::InitializePortSaveConfigureDialogs() { targetlink::get_preferences(); }
+
 void StartUp(StartUpWindows& windows) {
   g_startUpDone = false;
   const std::string folder = platform::ProgramFolder() + "\\";
@@ -44,11 +46,6 @@ void StartUp(StartUpWindows& windows) {
   windows.Progress(50);
 
   memory::InitMemory();
-  // The port side of the communication settings dialog's initialize: the
-  // port configured from the settings and opened. When the dialog's own
-  // initialize (its lists, then this) is called in the window step below,
-  // this line goes.
-  targetlink::get_preferences();
   windows.InitializePortSaveConfigureDialogs();
   windows.Progress(70);
   windows.InitializeRangeMemoryFeatureDialogs();

@@ -21,8 +21,10 @@ class StartUpWindows {
   // The splash's progress bar (0 to 100).
   virtual void Progress(int /*value*/) {}
   // After the memory image is made: the communication settings, save-as and
-  // configure dialogs fill their fixed lists.
-  virtual void InitializePortSaveConfigureDialogs() {}
+  // configure dialogs fill their fixed lists. The communication settings'
+  // initialize ends with the port configured from the settings and opened;
+  // without the dialogs that port step runs alone.
+  virtual void InitializePortSaveConfigureDialogs();
   // The select-range, memory units and memory feature dialogs fill theirs.
   virtual void InitializeRangeMemoryFeatureDialogs() {}
   // The About box is loaded and shows the program's version.

@@ -1,6 +1,5 @@
 // The window steps of the start-up: what ui::StartUp asks of the splash, the
-// About box and the dialogs. The dialogs' initialize calls go in the marked
-// steps below, in the order written there.
+// About box and the dialogs.
 #include "ui/startup_gui.h"
 
 #include <QCoreApplication>
@@ -10,7 +9,9 @@
 
 #include "frontend/host.h"
 #include "ui/FAbout.h"
+#include "targetconfig/FConfigure.h"
 #include "ui/FInfo.h"
+#include "ui/main_dialogs_gui.h"
 #include "ui/startup.h"
 #include "ui/version.h"
 
@@ -19,7 +20,7 @@ namespace {
 
 class WindowSteps : public StartUpWindows {
  public:
-  explicit WindowSteps(QWidget* mainWindow) : main_(mainWindow) {}
+  WindowSteps(QWidget* mainWindow, MainDialogs* dialogs) : main_(mainWindow), dialogs_(dialogs) {}
 
   void ShowSplash() override {
     FInfo* splash = Splash(main_);
@@ -37,32 +38,28 @@ class WindowSteps : public StartUpWindows {
 
   void Progress(int value) override { Splash(main_)->SetProgress(value); }
 
-  // Each dialog's initialize call takes the place of its marked line, in this
-  // order; the dialogs are the main window's persistent instances.
   void InitializePortSaveConfigureDialogs() override {
-    // DIALOG INITIALIZE: FComPort.initialize() (fills its lists, then applies
-    //   the link settings; ui::StartUp applies them just before this step, so
-    //   that call goes when this one comes)
-    // DIALOG INITIALIZE: FSaveAs.initialize()
-    // DIALOG INITIALIZE: FConfigure.initialize()
+    if (dialogs_)
+      dialogs_->InitializePortSaveConfigure();
+    else
+      StartUpWindows::InitializePortSaveConfigureDialogs();
   }
 
   void InitializeRangeMemoryFeatureDialogs() override {
-    // DIALOG INITIALIZE: FSelectRange.initialize()
-    // DIALOG INITIALIZE: FMemory.initialize()
-    // DIALOG INITIALIZE: FMemoryFeature.initialize()
+    if (dialogs_) dialogs_->InitializeRangeMemoryFeature();
   }
 
   void SetAboutVersion() override { AboutBox(main_)->SetVersion(ProgramVersionLabel()); }
 
   void ConfigureGetPreferences() override {
-    // DIALOG INITIALIZE: FConfigure.get_preferences()
+    if (dialogs_) dialogs_->configure->get_preferences();
   }
 
   void HideSplash() override { Splash(main_)->hide(); }
 
  private:
   QWidget* main_;
+  MainDialogs* dialogs_;
 };
 
 }  // namespace
@@ -73,8 +70,8 @@ FInfo* Splash(QWidget* parent) {
   return splash;
 }
 
-void RunStartUp(QWidget* mainWindow) {
-  WindowSteps steps(mainWindow);
+void RunStartUp(QWidget* mainWindow, MainDialogs* dialogs) {
+  WindowSteps steps(mainWindow, dialogs);
   StartUp(steps);
 }
 

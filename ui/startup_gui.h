@@ -7,9 +7,12 @@ class QWidget;
 
 namespace ui {
 
+struct MainDialogs;
+
 // Runs the start-up for the main window: the splash shows (and with it the
-// main window), moves its progress bar, and is hidden at the end.
-void RunStartUp(QWidget* mainWindow);
+// main window), moves its progress bar, and is hidden at the end; the main
+// window's dialogs are prepared in their steps.
+void RunStartUp(QWidget* mainWindow, MainDialogs* dialogs = nullptr);
 
 // The one splash window, made on first use with parent as its parent.
 FInfo* Splash(QWidget* parent);

@@ -27,7 +27,10 @@ class RecordingWindows : public ui::StartUpWindows {
   explicit RecordingWindows(std::vector<std::string>& calls) : calls_(calls) {}
   void ShowSplash() override { calls_.push_back("ShowSplash"); if (onSplash) onSplash(); }
   void Progress(int value) override { calls_.push_back("Progress " + std::to_string(value)); }
-  void InitializePortSaveConfigureDialogs() override { calls_.push_back("InitializePortSaveConfigureDialogs"); }
+  void InitializePortSaveConfigureDialogs() override {
+    calls_.push_back("InitializePortSaveConfigureDialogs");
+    StartUpWindows::InitializePortSaveConfigureDialogs();
+  }
   void InitializeRangeMemoryFeatureDialogs() override { calls_.push_back("InitializeRangeMemoryFeatureDialogs"); }
   void SetAboutVersion() override { calls_.push_back("SetAboutVersion"); }
   void ConfigureGetPreferences() override { calls_.push_back("ConfigureGetPreferences"); }
