@@ -1,0 +1,138 @@
+// The main window's dialogs: every entry and button that opens one opens the
+// right one; the host effects the dialogs answer reach them; the memory view
+// sits in its place and follows the host's calls.
+#include <QDialog>
+#include <QPushButton>
+#include <QTimer>
+#include <functional>
+
+#include "debugger/FDisassemble.h"
+#include "settings/mem_units.h"
+#include "ui/FHelp.h"
+#include "settings/sfr_lines.h"
+#include "settings/sfr_table.h"
+#include "ui/memory_view.h"
+#include "ui/memory_view_gui.h"
+#include "window_fixture.h"
+
+namespace {
+
+using namespace uitest;
+
+class MainWindowDialogs : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    App();
+    settings::InitGlobals();
+    settings::DefaultPreferences();
+    memory::InitMemory();
+    memory::ClearSelections();
+    frontend::ClearTerminal();
+    settings::TargetState = 0;
+    settings::MemUnitCount = 0;
+    window = std::make_unique<FToviRex>();
+  }
+  void TearDown() override {
+    window.reset();
+    settings::TargetState = 0;
+    settings::ClearSfrLines();
+  }
+
+  // The modal dialog that trigger opens (its object name), closed again at
+  // once; empty when none opened.
+  QString ModalOpenedBy(const std::function<void()>& trigger) {
+    opened_.clear();
+    QTimer::singleShot(0, window.get(), [this] {
+      if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+        opened_ = d->objectName();
+        d->reject();
+      }
+    });
+    trigger();
+    Pump();
+    return opened_;
+  }
+
+  testsupport::TempProgramFolder folder;
+  testsupport::ScriptedDialogs dialogs;
+  std::unique_ptr<FToviRex> window;
+
+ private:
+  QString opened_;
+};
+
+TEST_F(MainWindowDialogs, EveryEntryOpensItsDialog) {
+  const struct {
+    const char* entry;
+    const char* dialog;
+  } rows[] = {
+      {"UFileLoad", "FFileLoad"},
+      {"UFileSave", "FSaveAs"},
+      {"UFilePrint", "FPrint"},
+      {"UFileLoadPreferences", "FFileLoad"},
+      {"UFileSavePreferences", "FFileSave"},
+      {"UEditSelectRange", "FSelectRange"},
+      {"UTargetConfiguration", "FConfigure"},
+      {"UInterfaceSettings", "FComPort"},
+      {"UTerminalSettings", "FTerminalSettings"},
+      {"UScriptExecute", "FFileLoad"},
+      {"UScriptSelectUserScript", "FFileLoad"},
+      {"UHelpAbout", "FAbout"},
+  };
+  for (const auto& r : rows) {
+    QAction* entry = window->Entry(r.entry);
+    ASSERT_NE(entry, nullptr) << r.entry;
+    EXPECT_EQ(ModalOpenedBy([&] { entry->trigger(); }), r.dialog) << r.entry;
+  }
+}
+
+TEST_F(MainWindowDialogs, ButtonsOpenTheirDialogs) {
+  EXPECT_EQ(ModalOpenedBy([&] { window->Button("BLoad")->click(); }), "FFileLoad");
+  EXPECT_EQ(ModalOpenedBy([&] { window->Button("BSaveAs")->click(); }), "FSaveAs");
+  EXPECT_EQ(ModalOpenedBy([&] { window->Button("BConfigure")->click(); }), "FConfigure");
+  // Lock has no state test; the other flash buttons want a connected target.
+  EXPECT_EQ(ModalOpenedBy([&] { window->Button("BLock")->click(); }), "FFlash");
+  EXPECT_EQ(ModalOpenedBy([&] { window->Button("BErase")->click(); }), "");
+  settings::TargetState = 1;
+  EXPECT_EQ(ModalOpenedBy([&] { window->Button("BErase")->click(); }), "FFlash");
+  EXPECT_EQ(ModalOpenedBy([&] { window->Button("BStatus")->click(); }), "FFlash");
+  settings::TargetState = 0;
+  // The SFR window's Add opens the picker.
+  EXPECT_EQ(ModalOpenedBy([&] { window->findChild<QPushButton*>("BAdd")->click(); }), "FSfr");
+}
+
+TEST_F(MainWindowDialogs, ModelessWindowsOpenAndStay) {
+  window->Entry("UTargetDisassemble")->trigger();
+  Pump();
+  ASSERT_NE(debugger::DebuggerWindow(), nullptr);
+  EXPECT_TRUE(debugger::DebuggerWindow()->isVisible());
+  EXPECT_EQ(debugger::DebuggerWindow()->parentWidget(), window.get());
+  debugger::DebuggerWindow()->hide();
+
+  // Help > Contents: a missing help file is named in a box; once it is
+  // there, the help window shows it.
+  window->Entry("UHelpIndex")->trigger();
+  Pump();
+  ASSERT_EQ(dialogs.asked.size(), 1u);
+  EXPECT_NE(dialogs.asked[0].text.find(".hlp"), std::string::npos) << dialogs.asked[0].text;
+  folder.Write("Tovirex.hlp", "<html><body><h1>Contents</h1></body></html>");
+  window->Entry("UHelpIndex")->trigger();
+  Pump();
+  EXPECT_EQ(dialogs.asked.size(), 1u);
+  QWidget* help = ui::HelpWindow();
+  ASSERT_NE(help, nullptr);
+  EXPECT_TRUE(help->isVisible());
+  help->hide();
+}
+
+TEST_F(MainWindowDialogs, MemoryViewFollowsTheHost) {
+  MemoryViewWidget* view = window->MemoryView();
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->parentWidget(), window->MemoryViewPlace());
+  frontend::host().GotoPage(0x123);
+  frontend::host().RefreshMemory();
+  EXPECT_EQ(ui::getcursoraddress(), 0x1230);  // the cursor on the first cell
+  EXPECT_EQ(window->findChild<QLineEdit*>("TActPage")->text(), "001230");
+}
+
+}  // namespace
