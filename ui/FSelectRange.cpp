@@ -81,15 +81,18 @@ FSelectRange::FSelectRange(QWidget* parent) : QDialog(parent) {
     connect(box, &QLineEdit::textEdited, this, [this, box] { AddressEdited(box); });
   }
   // A click fills in the end, also on the size already chosen (the start may
-  // have changed); so do the keys that move the choice. A click that moves
-  // the choice fills in once, when it is released.
+  // have changed); so do the keys that choose another size. A click that
+  // moves the choice fills in once, when it is released. Entering the list
+  // chooses nothing (the cursor line it gets is not a choice), so a typed end
+  // survives a Tab through the list.
   IBlocks->viewport()->installEventFilter(this);
   connect(IBlocks, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
     mouseDown_ = false;
     BlockChosen(IBlocks->row(item));
   });
-  connect(IBlocks, &QListWidget::currentRowChanged, this, [this](int row) {
-    if (!mouseDown_) BlockChosen(row);
+  connect(IBlocks, &QListWidget::itemSelectionChanged, this, [this] {
+    const auto chosen = IBlocks->selectedItems();
+    if (!mouseDown_ && !chosen.isEmpty()) BlockChosen(IBlocks->row(chosen.first()));
   });
   connect(BOk, &QPushButton::clicked, this, &FSelectRange::Ok);
   connect(BCancel, &QPushButton::clicked, this, &QDialog::reject);

@@ -80,6 +80,24 @@ TEST_F(FSelectRangeTest, BlockSizeFillsInTheEnd) {
   EXPECT_EQ(end->text(), "000000");
 }
 
+// Going through the controls with Tab, as the keyboard user does, passes the
+// list without choosing a size: the typed end stays what OK takes.
+TEST_F(FSelectRangeTest, TabThroughTheListKeepsTheTypedEnd) {
+  dialog.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+  start->setFocus();
+  TypeOver(start, "1000");
+  QTest::keyClick(start, Qt::Key_Tab);
+  ASSERT_EQ(QApplication::focusWidget(), end);
+  TypeOver(end, "10FF");
+  QTest::keyClick(end, Qt::Key_Tab);
+  ASSERT_EQ(QApplication::focusWidget(), blocks);
+  EXPECT_EQ(end->text(), "0010FF");
+  QTest::keyClick(blocks, Qt::Key_Return);
+  EXPECT_FALSE(dialog.isVisible());
+  EXPECT_EQ(List(), (std::vector<std::pair<std::int32_t, std::int32_t>>{{0x1000, 0x10FF}}));
+}
+
 TEST_F(FSelectRangeTest, BadTypingResetsTheBoxAndLeavingFormatsIt) {
   TypeOver(end, "12G");
   EXPECT_EQ(dialogs.Texts(), std::vector<std::string>{"No 6-digit hexadecimal number!"});
