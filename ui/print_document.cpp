@@ -47,14 +47,15 @@ void TextLines(std::int32_t a, std::int32_t last, Lines& out) {
 
 // One instruction a line from the even address at or below a. An illegal
 // instruction ends the selection's listing, and so does an opcode whose
-// length would not move on (no table line for it).
+// length would not move on to a later even address (no table line for it, or
+// an odd length of one).
 void AssemblerLines(std::int32_t a, std::int32_t last, Lines& out) {
   while (a <= last) {
     a &= ~1;
     const std::string text = debugger::Disassemble(a);
     out.push_back({AddressPrefix(a) + text});
     if (text.rfind("Illegal", 0) == 0) return;
-    const std::int32_t next = a + settings::Opcodes[memory::GetMemByte(a)].Length;
+    const std::int32_t next = (a + settings::Opcodes[memory::GetMemByte(a)].Length) & ~1;
     if (next <= a) return;
     a = next;
   }

@@ -106,6 +106,19 @@ TEST_F(PrintDocumentTest, AssemblerStopsWhereAnInstructionWouldNotMoveOn) {
   EXPECT_EQ(doc[4], "");
 }
 
+// An odd length brings the next address back to the same even one.
+TEST_F(PrintDocumentTest, AssemblerStopsWhereAnOddLengthWouldNotMoveOn) {
+  Poke(0x1000, {0x01, 0x45, 0xE0, 0xA7});
+  settings::Opcodes[0x01].Length = 1;
+  Select({{0x1000, 0x1003}, {0x2000, 0x2001}});
+  const Doc doc = Text(ui::PrintDocument(ui::PrintStyle::Assembler));
+  ASSERT_EQ(doc.size(), 11u);
+  EXPECT_EQ(doc[2].substr(0, 15), "      001000 : ");
+  EXPECT_EQ(doc[3], "");
+  EXPECT_EQ(doc[4], kRule);
+  EXPECT_EQ(doc[7].substr(0, 15), "      002000 : ");  // the next selection as usual
+}
+
 // The print goes on from the prefix state the last listing left.
 TEST_F(PrintDocumentTest, AssemblerKeepsThePrefixCounters) {
   Poke(0x1000, {0xE0, 0xA7, 0x01, 0x45});
