@@ -133,6 +133,9 @@ void SfrChange::BitDoubleClicked(int i) {
 void SfrChange::Ok() {
   if (!HasSfr()) return;
   const std::int32_t addr = Sfr().Address;
+  // A register whose definition gave no valid address has no place to go:
+  // its high byte would land at address 0 and the word at the target's top.
+  if (addr < 0) return;
   memory::SetMemByte(addr, static_cast<std::uint8_t>(SfrValue & 0xFF));
   memory::SetMemByte(addr + 1, static_cast<std::uint8_t>((SfrValue / 256) & 0xFF));
   if (settings::TargetState == 1) {

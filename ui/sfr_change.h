@@ -73,7 +73,7 @@ class SfrChange {
 
   // OK: the value into the image (low byte first, flags unchanged) and, when
   // connected, into the target register, after which the SFR window reads its
-  // registers again.
+  // registers again. A register without a valid address writes nothing.
   void Ok();
 
  private:

@@ -179,6 +179,18 @@ TEST_F(SfrEditor, PicksOutsideTheTableAreIgnored) {
   EXPECT_EQ(memory::GetMemByte(0), 0);
 }
 
+// A register whose definition gave no valid address has no place in the
+// image: OK must not put its high byte at address 0.
+TEST_F(SfrEditor, OkOnARegisterWithoutAddressWritesNothing) {
+  settings::SfrTable[static_cast<std::size_t>(settings::SfrCount++)] = sfrtest::MakeSfr("NOADDR", -1);
+  memory::SetMemByte(0, 0x11);
+  ASSERT_TRUE(editor.SetSfrIndex(static_cast<std::int16_t>(settings::SfrCount - 1)));
+  ASSERT_TRUE(editor.ValueChanged("ABCD"));
+  editor.Ok();
+  EXPECT_EQ(memory::GetMemByte(0), 0x11);
+  EXPECT_EQ(memory::GetMemByte(1), 0x00);
+}
+
 TEST_F(SfrEditor, OkWithoutTargetWritesTheImageOnly) {
   const std::int32_t addr = settings::SfrTable[settings::FindSfr("MODES")].Address;
   Open("MODES", 0x0000);  // bytes written, never marked Defined

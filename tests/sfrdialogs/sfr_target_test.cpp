@@ -78,6 +78,24 @@ TEST_F(SfrDialogsOnLine, PickerReadsANewRegisterThenAddsItsLineOnce) {
   EXPECT_TRUE(FromPc().empty());
 }
 
+// Nothing goes to the board for a register without a valid address: no read
+// when the editor opens or the picker adds it, no word written on OK.
+TEST_F(SfrDialogsOnLine, RegisterWithoutAddressIsNeitherReadNorWritten) {
+  settings::TSfr bad;
+  bad.Name = "NOADDR";
+  bad.Address = -1;
+  settings::SfrTable[static_cast<std::size_t>(settings::SfrCount++)] = bad;
+  const auto index = static_cast<std::int16_t>(settings::SfrCount - 1);
+  board->ClearTrace();
+  ui::SfrChange editor;
+  ASSERT_TRUE(editor.SetSfrIndex(index));
+  ASSERT_TRUE(editor.ValueChanged("1234"));
+  editor.Ok();
+  EXPECT_TRUE(ui::PickSfr(index));
+  for (const auto& f : MainFrames(FromPc())) EXPECT_NE(f.code, 0x82) << "word written at " << f.addr;
+  EXPECT_EQ(memory::GetMemByte(0), 0x00);
+}
+
 TEST_F(SfrDialogsOnLine, NotConnectedNeitherReadsNorWrites) {
   settings::TargetState = 0;
   board->PokeWord(0xFF10, 0xA55A);
