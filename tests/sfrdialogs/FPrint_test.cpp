@@ -123,6 +123,21 @@ TEST_F(FPrintTest, PrintsTheSelectionIntoANamedPdfFile) {
   EXPECT_EQ(AllLines(PdfText(file)), (Page{"ABCDEFGHIJKLMNOPQRS", std::string(67, '*')}));
 }
 
+TEST_F(FPrintTest, CancelPrintsNothing) {
+  int asked = 0;
+  dialog.SetPdfFileAsker([&] {
+    ++asked;
+    return dir.filePath("listing.pdf");
+  });
+  dialog.show();
+  Control<QRadioButton>(dialog, "OAssembler")->click();
+  Control<QPushButton>(dialog, "BCancel")->click();
+  EXPECT_FALSE(dialog.isVisible());
+  EXPECT_EQ(asked, 0);
+  EXPECT_TRUE(QDir(dir.path()).isEmpty());
+  EXPECT_TRUE(dialogs.asked.empty());
+}
+
 TEST_F(FPrintTest, NoFileNamedPrintsNothingAndStays) {
   if (!NoPrinters()) GTEST_SKIP() << "a printer is installed: the PDF file is not offered";
   dialog.SetPdfFileAsker([] { return QString(); });
