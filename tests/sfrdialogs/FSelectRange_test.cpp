@@ -89,9 +89,11 @@ TEST_F(FSelectRangeTest, TabThroughTheListKeepsTheTypedEnd) {
   TypeOver(start, "1000");
   QTest::keyClick(start, Qt::Key_Tab);
   ASSERT_EQ(QApplication::focusWidget(), end);
-  TypeOver(end, "10FF");
+  TypeOver(end, "1FFF");
   QTest::keyClick(end, Qt::Key_Tab);
   ASSERT_EQ(QApplication::focusWidget(), blocks);
+  EXPECT_EQ(end->text(), "001FFF");
+  QTest::keyClick(blocks, Qt::Key_Down);  // a key that chooses a size still fills in
   EXPECT_EQ(end->text(), "0010FF");
   QTest::keyClick(blocks, Qt::Key_Return);
   EXPECT_FALSE(dialog.isVisible());
