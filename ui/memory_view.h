@@ -127,6 +127,10 @@ class MemoryView {
 
   bool focusRequest_ = false;
   bool addressSelectAll_ = false;
+  // The cell an entry key typed into since its last entry; only a release
+  // there is cell entry (not the release of a key pressed before the cursor
+  // moved on, nor of one a shortcut took).
+  int typedCell_ = -1;
 };
 
 // The main window's memory view.

@@ -31,7 +31,10 @@ void MemoryView::SelectAllInCell() {
 }
 
 void MemoryView::FocusCell(int cell) {
-  if (cell != focusCell) SkipScrollChange = 0;  // the cell left behind loses the focus
+  if (cell != focusCell) {
+    SkipScrollChange = 0;  // the cell left behind loses the focus
+    typedCell_ = -1;
+  }
   focusCell = std::clamp(cell, 0, kViewCells - 1);
   SelectAllInCell();
   focusRequest_ = true;
@@ -59,6 +62,7 @@ void MemoryView::CellsLostFocus() { SkipScrollChange = 0; }
 void MemoryView::CellKeyDown(int cell, ViewKey key, std::string_view text) {
   CursorRow = static_cast<std::int16_t>(cell / kViewColumns);
   CursorColumn = static_cast<std::int16_t>(cell % kViewColumns);
+  if (cell != focusCell) typedCell_ = -1;
   focusCell = cell;
   bool moved = true;
   switch (key) {
@@ -133,6 +137,7 @@ void MemoryView::CellKeyDown(int cell, ViewKey key, std::string_view text) {
   // The cell's text box takes the key after the view's handling, as a text
   // box does: what it types is in the cell when the key is released.
   if (!moved && key != ViewKey::Delete) EditCell(key, text);
+  if (key == ViewKey::Entry && !text.empty() && page.inSpace[cell / kViewColumns]) typedCell_ = cell;
 }
 
 void MemoryView::AfterMove() {
@@ -183,7 +188,10 @@ void MemoryView::CellKeyUp(int cell, ViewKey key, bool ctrlHeld) {
   // A key let go while Ctrl is down belongs to a shortcut (Ctrl+C, Ctrl+D,
   // Ctrl+F ...): it typed nothing, and taking the cell's text again would
   // clear the byte's Valid mark.
-  if (key == ViewKey::Entry && !ctrlHeld) CellEntry(cell);
+  if (key == ViewKey::Entry && !ctrlHeld && typedCell_ == cell) {
+    typedCell_ = -1;
+    CellEntry(cell);
+  }
 }
 
 void MemoryView::CellEntry(int cell) {
@@ -261,7 +269,10 @@ void MemoryView::CellMouseDown(int cell, bool leftButton) {
   CursorRow = static_cast<std::int16_t>(cell / kViewColumns);
   CursorColumn = static_cast<std::int16_t>(cell % kViewColumns);
   MouseSelecting = 1;
-  if (cell != focusCell) SkipScrollChange = 0;
+  if (cell != focusCell) {
+    SkipScrollChange = 0;
+    typedCell_ = -1;
+  }
   focusCell = cell;
   focusRequest_ = true;
 }
