@@ -123,6 +123,7 @@ class MemoryView {
   void PutBackAddress();
   void SelectAllInCell();
   void CommitPending();
+  void RedrawKeepingTyping();
   std::int32_t CursorCell() const { return CursorRow * kViewColumns + CursorColumn; }
 
   bool focusRequest_ = false;
@@ -131,6 +132,8 @@ class MemoryView {
   // there is cell entry (not the release of a key pressed before the cursor
   // moved on, nor of one a shortcut took).
   int typedCell_ = -1;
+  // The cell whose text was typed into since the last redraw.
+  int editedCell_ = -1;
 };
 
 // The main window's memory view.

@@ -263,5 +263,25 @@ TEST_F(ViewTest, ReleaseOfAKeyNotTypedIntoTheCellIsNoEntry) {
   EXPECT_TRUE(dialogs.asked.empty());
 }
 
+TEST_F(ViewTest, ShiftForAnUpperCaseLetterKeepsTheDigitTyped) {
+  struct Case {
+    std::string before, shifted, after;  // typed without, with, then again without Shift
+    std::uint8_t value;
+  };
+  const Case cases[] = {{"4", "A", "", 0x4A}, {"", "A", "b", 0xAB}, {"", "AB", "", 0xAB}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.before + c.shifted + c.after);
+    memory::ClearSelections();
+    view.FocusCell(0x60);
+    Type(c.before);
+    Press(ViewKey::Shift);
+    Type(c.shifted);
+    Release(ViewKey::Shift);
+    Type(c.after);
+    EXPECT_EQ(memory::GetMemByte(0x60), c.value);
+    EXPECT_EQ(view.getcursoraddress(), 0x61);
+  }
+}
+
 }  // namespace
 }  // namespace viewtest
