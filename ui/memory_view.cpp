@@ -69,6 +69,7 @@ void MemoryView::RefreshMemory() {
     page.label[r] = inSpace ? memory::HexStr(line, 6) : std::string();
   }
   addressText = page.label[0];
+  editedCell_ = -1;
   // A redraw that changed the focused cell's text leaves it all selected, so
   // that the next digit typed replaces it.
   const std::string& now = page.text[static_cast<std::size_t>(focusCell)];

@@ -123,10 +123,17 @@ class MemoryView {
   void PutBackAddress();
   void SelectAllInCell();
   void CommitPending();
+  void RedrawKeepingTyping();
   std::int32_t CursorCell() const { return CursorRow * kViewColumns + CursorColumn; }
 
   bool focusRequest_ = false;
   bool addressSelectAll_ = false;
+  // The cell an entry key typed into since its last entry; only a release
+  // there is cell entry (not the release of a key pressed before the cursor
+  // moved on, nor of one a shortcut took).
+  int typedCell_ = -1;
+  // The cell whose text was typed into since the last redraw.
+  int editedCell_ = -1;
 };
 
 // The main window's memory view.

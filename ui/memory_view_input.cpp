@@ -31,7 +31,10 @@ void MemoryView::SelectAllInCell() {
 }
 
 void MemoryView::FocusCell(int cell) {
-  if (cell != focusCell) SkipScrollChange = 0;  // the cell left behind loses the focus
+  if (cell != focusCell) {
+    SkipScrollChange = 0;  // the cell left behind loses the focus
+    typedCell_ = editedCell_ = -1;
+  }
   focusCell = std::clamp(cell, 0, kViewCells - 1);
   SelectAllInCell();
   focusRequest_ = true;
@@ -59,6 +62,7 @@ void MemoryView::CellsLostFocus() { SkipScrollChange = 0; }
 void MemoryView::CellKeyDown(int cell, ViewKey key, std::string_view text) {
   CursorRow = static_cast<std::int16_t>(cell / kViewColumns);
   CursorColumn = static_cast<std::int16_t>(cell % kViewColumns);
+  if (cell != focusCell) typedCell_ = -1;
   focusCell = cell;
   bool moved = true;
   switch (key) {
@@ -125,14 +129,35 @@ void MemoryView::CellKeyDown(int cell, ViewKey key, std::string_view text) {
   // and the next one would make a three-character text.
   if (ShiftSelecting == 1) {
     const std::int32_t end = ClampEnd(getcursoraddress());
-    if (moved || key == ViewKey::Shift || end != PendingEnd) {
+    if (moved || end != PendingEnd) {
       PendingEnd = end;
       RefreshMemory();
+    } else if (key == ViewKey::Shift) {
+      RedrawKeepingTyping();
     }
   }
   // The cell's text box takes the key after the view's handling, as a text
   // box does: what it types is in the cell when the key is released.
   if (!moved && key != ViewKey::Delete) EditCell(key, text);
+  if (key == ViewKey::Entry && !text.empty() && page.inSpace[cell / kViewColumns]) typedCell_ = cell;
+}
+
+// Shift is also held for an upper-case letter: the redraw that shows the
+// range Shift starts or ends keeps a digit typed before it, so that the
+// letter joins it.
+void MemoryView::RedrawKeepingTyping() {
+  if (editedCell_ != focusCell) {
+    RefreshMemory();
+    return;
+  }
+  const std::string typed = page.text[static_cast<std::size_t>(focusCell)];
+  const int c = caret, s = selStart, n = selLength;
+  RefreshMemory();
+  page.text[static_cast<std::size_t>(focusCell)] = typed;
+  caret = c;
+  selStart = s;
+  selLength = n;
+  editedCell_ = focusCell;
 }
 
 void MemoryView::AfterMove() {
@@ -148,6 +173,7 @@ void MemoryView::AfterMove() {
 void MemoryView::EditCell(ViewKey key, std::string_view typed) {
   std::string& t = page.text[static_cast<std::size_t>(focusCell)];
   if (!page.inSpace[focusCell / kViewColumns]) return;
+  const std::string before = t;
   const int len = static_cast<int>(t.size());
   selStart = std::clamp(selStart, 0, len);
   selLength = std::clamp(selLength, 0, len - selStart);
@@ -170,6 +196,7 @@ void MemoryView::EditCell(ViewKey key, std::string_view typed) {
     selLength = 0;
   }
   selStart = selLength == 0 ? caret : selStart;
+  if (t != before) editedCell_ = focusCell;
 }
 
 void MemoryView::CellKeyUp(int cell, ViewKey key, bool ctrlHeld) {
@@ -177,13 +204,16 @@ void MemoryView::CellKeyUp(int cell, ViewKey key, bool ctrlHeld) {
     PendingEnd = ClampEnd(CellAddress(cell));
     ShiftSelecting = 0;
     CommitPending();
-    RefreshMemory();
+    RedrawKeepingTyping();
   }
   if (key == ViewKey::Ctrl) CtrlDown = 0;
   // A key let go while Ctrl is down belongs to a shortcut (Ctrl+C, Ctrl+D,
   // Ctrl+F ...): it typed nothing, and taking the cell's text again would
   // clear the byte's Valid mark.
-  if (key == ViewKey::Entry && !ctrlHeld) CellEntry(cell);
+  if (key == ViewKey::Entry && !ctrlHeld && typedCell_ == cell) {
+    typedCell_ = -1;
+    CellEntry(cell);
+  }
 }
 
 void MemoryView::CellEntry(int cell) {
@@ -261,7 +291,10 @@ void MemoryView::CellMouseDown(int cell, bool leftButton) {
   CursorRow = static_cast<std::int16_t>(cell / kViewColumns);
   CursorColumn = static_cast<std::int16_t>(cell % kViewColumns);
   MouseSelecting = 1;
-  if (cell != focusCell) SkipScrollChange = 0;
+  if (cell != focusCell) {
+    SkipScrollChange = 0;
+    typedCell_ = -1;
+  }
   focusCell = cell;
   focusRequest_ = true;
 }

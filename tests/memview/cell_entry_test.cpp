@@ -238,5 +238,50 @@ TEST_F(ViewTest, UserScrollIsNotSwallowedAfterOneDigit) {
   EXPECT_EQ(view.page.label[0], "000200");
 }
 
+TEST_F(ViewTest, ReleaseOfAKeyNotTypedIntoTheCellIsNoEntry) {
+  memory::SetMemByte(0x101, 0x3C);
+  memory::SetMemDefined(0x101, true);
+  memory::SetMemValid(0x101, true);
+  view.GotoPage(0x10);
+  view.RefreshMemory();
+  FocusAt(0);
+  // Fast typing: 1 goes down before 4 comes up. The release of 1 reaches
+  // the next cell, which nobody typed into.
+  view.CellKeyDown(0, ViewKey::Entry, "4");
+  view.CellKeyDown(0, ViewKey::Entry, "1");
+  view.CellKeyUp(0, ViewKey::Entry, false);
+  view.CellKeyUp(view.focusCell, ViewKey::Entry, false);
+  EXPECT_EQ(memory::GetMemByte(0x100), 0x41);
+  EXPECT_EQ(view.getcursoraddress(), 0x101);
+  EXPECT_TRUE(memory::IsMemValid(0x101));
+  // Ctrl+D taken by the window's shortcut, Ctrl let go before the D.
+  Press(ViewKey::Ctrl);
+  Release(ViewKey::Ctrl);
+  view.CellKeyUp(view.focusCell, ViewKey::Entry, false);
+  EXPECT_TRUE(memory::IsMemValid(0x101));
+  EXPECT_EQ(view.getcursoraddress(), 0x101);
+  EXPECT_TRUE(dialogs.asked.empty());
+}
+
+TEST_F(ViewTest, ShiftForAnUpperCaseLetterKeepsTheDigitTyped) {
+  struct Case {
+    std::string before, shifted, after;  // typed without, with, then again without Shift
+    std::uint8_t value;
+  };
+  const Case cases[] = {{"4", "A", "", 0x4A}, {"", "A", "b", 0xAB}, {"", "AB", "", 0xAB}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.before + c.shifted + c.after);
+    memory::ClearSelections();
+    view.FocusCell(0x60);
+    Type(c.before);
+    Press(ViewKey::Shift);
+    Type(c.shifted);
+    Release(ViewKey::Shift);
+    Type(c.after);
+    EXPECT_EQ(memory::GetMemByte(0x60), c.value);
+    EXPECT_EQ(view.getcursoraddress(), 0x61);
+  }
+}
+
 }  // namespace
 }  // namespace viewtest

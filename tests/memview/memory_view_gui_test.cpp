@@ -82,6 +82,27 @@ TEST_F(WidgetTest, CtrlShortcutLeavesTheCellAlone) {
   EXPECT_EQ(view.page.text[5], "3C");
 }
 
+TEST_F(WidgetTest, ShortcutWithCtrlLetGoFirstLeavesTheCellAlone) {
+  QAction download(widget.get());
+  download.setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
+  widget->addAction(&download);
+  int triggered = 0;
+  QObject::connect(&download, &QAction::triggered, [&] { ++triggered; });
+  memory::SetMemByte(0x05, 0x3C);
+  memory::SetMemDefined(0x05, true);
+  memory::SetMemValid(0x05, true);
+  widget->Refresh();
+  QWidget* cells = widget->Cells();
+  QTest::mouseClick(cells, Qt::LeftButton, Qt::NoModifier, At(5));
+  QTest::keyPress(cells, Qt::Key_Control);
+  QTest::keyPress(cells, Qt::Key_D, Qt::ControlModifier);
+  QTest::keyRelease(cells, Qt::Key_Control);
+  QTest::keyRelease(cells, Qt::Key_D);
+  EXPECT_EQ(triggered, 1);
+  EXPECT_TRUE(memory::IsMemValid(0x05));
+  EXPECT_EQ(view.getcursoraddress(), 0x05);
+}
+
 TEST_F(WidgetTest, DraggingSelectsARange) {
   QWidget* cells = widget->Cells();
   QTest::mousePress(cells, Qt::LeftButton, Qt::NoModifier, At(0x1F));
