@@ -60,7 +60,9 @@ void StartUp(StartUpWindows& windows) {
   windows.ConfigureGetPreferences();
   memory::ClearSelections();
   frontend::host().RefreshController();
-  frontend::host().GotoPage(0);  // the view's selection flags cleared, its scroll bar at the top
+  // The view at address 0, its scroll bar at the top; no mouse or Shift
+  // selection can be under way before the window took any input.
+  frontend::host().GotoPage(0);
   frontend::host().RefreshMemory();
 
   // Lines finished since the preferences turned logging on went to the old
