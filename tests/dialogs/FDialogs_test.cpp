@@ -309,6 +309,30 @@ TEST_F(WindowTest, SaveAsWindowWritesABlockAndRefusesAnEmptyName) {
   EXPECT_EQ(settings::SaveAsFile, "block");
 }
 
+// What was typed before a location option is clicked stays in its box.
+TEST_F(WindowTest, SaveAsLocationOptionsKeepWhatWasTyped) {
+  settings::SaveAsPath = home.path();
+  settings::SaveAsLocation = 1;
+  FSaveAs w;
+  w.initialize();
+  w.get_preferences();
+  Show(w);
+  auto* name = Child<QLineEdit>(w, "TFilename");
+  auto* size = Child<QLineEdit>(w, "TRecordsize");
+  auto* start = Child<QLineEdit>(w, "TStartAddress");
+  TypeInto(name, "typed");
+  TypeInto(size, "16");
+  TypeInto(start, "40");
+  Press(Child<QRadioButton>(w, "OBySelection"));
+  EXPECT_EQ(name->text(), "typed");
+  EXPECT_EQ(size->text(), "16");
+  EXPECT_EQ(start->text(), "000040");
+  Press(Child<QRadioButton>(w, "OByBlock"));
+  EXPECT_EQ(name->text(), "typed");
+  EXPECT_EQ(start->text(), "000040");
+  EXPECT_EQ(settings::SaveAsLocation, 1);
+}
+
 TEST_F(WindowTest, PreferenceSaveWindowWritesTheFile) {
   FFileSave w;
   ExpectControls(w, kBrowserControls);
