@@ -119,10 +119,12 @@ FSaveAs::FSaveAs(QWidget* parent) : QDialog(parent) {
     Sync();
   };
   connect(oBySelection_, &QRadioButton::clicked, this, [this] {
+    TakeBoxes();  // the boxes are shown again from the model
     model_.OBySelection_Click();
     Sync();
   });
   connect(oByBlock_, &QRadioButton::clicked, this, [this] {
+    TakeBoxes();  // the boxes are shown again from the model
     model_.OByBlock_Click();
     Sync();
   });

@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QStyle>
@@ -36,6 +37,7 @@ FileBrowserControls::FileBrowserControls(QWidget* parent) : QObject(parent) {
     if (filling_ || !onDrive || i < 0 || XDrivelist->itemText(i) == shownDrive_) return;
     onDrive(FromLatin1(XDrivelist->itemText(i)));
   });
+  XDirlist->installEventFilter(this);
   QObject::connect(XDirlist, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
     if (!filling_ && onFolder && item) onFolder(FromLatin1(item->data(Qt::UserRole).toString()));
   });
@@ -85,6 +87,20 @@ void FileBrowserControls::Show(const FileBrowser& browser, const std::vector<std
   for (const std::string& t : fileTypes) DFiletype->addItem(Latin1(t));
   DFiletype->setCurrentIndex(fileTypeIndex);
   filling_ = false;
+}
+
+bool FileBrowserControls::eventFilter(QObject* watched, QEvent* event) {
+  // Enter on a folder opens it. The list would also pass the key on to the
+  // window, whose default button is OK: a save would be written into the
+  // folder just opened.
+  if (watched == XDirlist && event->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+      if (QListWidgetItem* item = XDirlist->currentItem()) emit XDirlist->itemActivated(item);
+      return true;
+    }
+  }
+  return QObject::eventFilter(watched, event);
 }
 
 std::string FileBrowserControls::SelectedFile() const {

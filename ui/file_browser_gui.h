@@ -42,6 +42,9 @@ class FileBrowserControls : public QObject {
   std::function<void(const std::string&)> onFileActivated;  // a file double-clicked (or Enter)
   std::function<void(int)> onFileType;                      // a file-type entry chosen
 
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   bool filling_ = false;
   QString shownDrive_;

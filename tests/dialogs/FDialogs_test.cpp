@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -307,6 +308,60 @@ TEST_F(WindowTest, SaveAsWindowWritesABlockAndRefusesAnEmptyName) {
   QTest::mouseClick(Child<QPushButton>(w, "BCancel"), Qt::LeftButton);
   EXPECT_FALSE(w.isVisible());
   EXPECT_EQ(settings::SaveAsFile, "block");
+}
+
+// What was typed before a location option is clicked stays in its box.
+TEST_F(WindowTest, SaveAsLocationOptionsKeepWhatWasTyped) {
+  settings::SaveAsPath = home.path();
+  settings::SaveAsLocation = 1;
+  FSaveAs w;
+  w.initialize();
+  w.get_preferences();
+  Show(w);
+  auto* name = Child<QLineEdit>(w, "TFilename");
+  auto* size = Child<QLineEdit>(w, "TRecordsize");
+  auto* start = Child<QLineEdit>(w, "TStartAddress");
+  TypeInto(name, "typed");
+  TypeInto(size, "16");
+  TypeInto(start, "40");
+  Press(Child<QRadioButton>(w, "OBySelection"));
+  EXPECT_EQ(name->text(), "typed");
+  EXPECT_EQ(size->text(), "16");
+  EXPECT_EQ(start->text(), "000040");
+  Press(Child<QRadioButton>(w, "OByBlock"));
+  EXPECT_EQ(name->text(), "typed");
+  EXPECT_EQ(start->text(), "000040");
+  EXPECT_EQ(settings::SaveAsLocation, 1);
+}
+
+// Enter in the folder list opens the folder and nothing more: no file is
+// written, no OK pressed.
+TEST_F(WindowTest, EnterOnAFolderOpensItWithoutPressingOk) {
+  fs::create_directories(home.path() + "/sub");
+  settings::SaveAsPath = home.path();
+  FFileSave save;
+  save.SetType(3);
+  save.get_preferences();
+  FSaveAs saveAs;
+  saveAs.initialize();
+  saveAs.get_preferences();
+  FFileLoad load;
+  load.SetType(0);
+  load.get_preferences();
+  for (QDialog* w : std::initializer_list<QDialog*>{&save, &saveAs, &load}) {
+    if (auto* name = w->findChild<QLineEdit*>("TFilename")) name->setText("named");
+    Show(*w);
+    auto* dirs = Child<QListWidget>(*w, "XDirlist");
+    ClickItem(dirs, "sub");
+    dirs->setFocus();
+    QTest::keyClick(dirs, Qt::Key_Return);
+    EXPECT_TRUE(w->isVisible()) << w->objectName().toStdString();
+    EXPECT_EQ(w->findChild<QLabel*>("LFolder")->text().toStdString(), home.path() + "/sub");
+    w->hide();
+  }
+  EXPECT_TRUE(dialogs.asked.empty());
+  EXPECT_FALSE(fs::exists(home.path() + "/sub/named.ini"));
+  EXPECT_FALSE(fs::exists(home.path() + "/sub/named.hex"));
 }
 
 TEST_F(WindowTest, PreferenceSaveWindowWritesTheFile) {
