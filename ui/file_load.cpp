@@ -1,8 +1,6 @@
 // The "Load" dialog's logic.
 #include "ui/file_load.h"
 
-#include <cfenv>
-#include <cmath>
 #include <cstdlib>
 #include <iterator>
 
@@ -14,6 +12,7 @@
 #include "settings/globals.h"
 #include "settings/mem_units.h"
 #include "settings/preferences.h"
+#include "ui/number_answer.h"
 
 namespace ui {
 namespace {
@@ -46,18 +45,8 @@ const char* const kSelectFileText = "Please select a file !";
 const char* const kUserScriptPrompt = "Which User Script Button would you like to configure (1-4) ?";
 
 int UserScriptButtonAnswer(const std::string& answer) {
-  const char* begin = answer.c_str();
-  while (*begin == ' ') ++begin;
-  char* end = nullptr;
-  const double v = std::strtod(begin, &end);
-  if (end == begin) return 0;
-  while (*end == ' ') ++end;
-  if (*end != '\0' || !std::isfinite(v)) return 0;
-  const int oldMode = std::fegetround();
-  std::fesetround(FE_TONEAREST);
-  const double n = std::nearbyint(v);
-  std::fesetround(oldMode);
-  return n >= 1 && n <= 4 ? static_cast<int>(n) : 0;
+  const std::optional<std::int64_t> n = WholeNumberAnswer(answer);
+  return n && *n >= 1 && *n <= 4 ? static_cast<int>(*n) : 0;
 }
 
 void FileLoadDialog::SetType(std::uint8_t& t) {

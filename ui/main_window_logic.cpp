@@ -13,6 +13,7 @@
 #include "platform/dialogs.h"
 #include "settings/globals.h"
 #include "settings/mem_units.h"
+#include "ui/number_answer.h"
 
 namespace ui {
 
@@ -129,31 +130,6 @@ bool RelocateFromMenu() {
   }
 }
 
-namespace {
-
-// A decimal number and nothing else, blanks around it allowed: "2", " 3 ",
-// "-1", "2.5".
-bool IsNumber(const std::string& text) {
-  std::size_t i = text.find_first_not_of(' ');
-  const std::size_t end = text.find_last_not_of(' ');
-  if (i == std::string::npos) return false;
-  if (text[i] == '+' || text[i] == '-') ++i;
-  bool digits = false, point = false;
-  for (; i <= end; ++i) {
-    const unsigned char c = static_cast<unsigned char>(text[i]);
-    if (std::isdigit(c)) {
-      digits = true;
-    } else if (c == '.' && !point) {
-      point = true;
-    } else {
-      return false;
-    }
-  }
-  return digits;
-}
-
-}  // namespace
-
 int RemoveUserScriptFromMenu() {
   for (;;) {
     const platform::InputResult answer =
@@ -161,9 +137,9 @@ int RemoveUserScriptFromMenu() {
     if (!answer.ok) return 0;
     std::int64_t n = 0;
     if (!answer.text.empty()) {
-      if (!IsNumber(answer.text)) continue;
-      const std::size_t first = answer.text.find_first_not_of(' ');
-      n = commands::LeadingDecimal(answer.text.substr(first));
+      const std::optional<std::int64_t> number = WholeNumberAnswer(answer.text);
+      if (!number) continue;
+      n = *number;
     }
     if (n < 0 || n > 4) continue;
     if (n == 0) return 0;

@@ -1,0 +1,31 @@
+// Whole-number answers of the input boxes.
+#include "ui/number_answer.h"
+
+#include <cctype>
+
+#include "commands/interpreter.h"
+
+namespace ui {
+
+std::optional<std::int64_t> WholeNumberAnswer(const std::string& text) {
+  const std::size_t first = text.find_first_not_of(' ');
+  if (first == std::string::npos) return std::nullopt;
+  const std::size_t last = text.find_last_not_of(' ');
+  std::size_t i = first;
+  if (text[i] == '+' || text[i] == '-') ++i;
+  bool digits = false, point = false;
+  for (; i <= last; ++i) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    if (std::isdigit(c)) {
+      digits = true;
+    } else if (c == '.' && !point) {
+      point = true;
+    } else {
+      return std::nullopt;
+    }
+  }
+  if (!digits) return std::nullopt;
+  return commands::LeadingDecimal(text.substr(first, last - first + 1));
+}
+
+}  // namespace ui
