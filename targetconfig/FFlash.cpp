@@ -71,6 +71,11 @@ void FFlash::setfeature(const std::string& feature) {
 }
 
 void FFlash::RefreshSectionList() {
+  if (model_.Busy()) {
+    // Chosen while the dialog waits for the target: the unit before stays.
+    units_->setCurrentIndex(model_.UnitPosition());
+    return;
+  }
   sections_->clear();
   model_.RefreshSectionList(units_->currentIndex());
   for (const std::string& line : model_.Lines()) sections_->addItem(L1(line));

@@ -49,15 +49,19 @@ FMemoryActivate::FMemoryActivate(FMemory* editor, QWidget* parent) : QDialog(par
     std::string text = Bytes(mask_->text());
     if (!CheckHexBox(text)) mask_->setText(L1(text));
   });
-  OnFocusLeft(register_, [this] {
-    std::string text = Bytes(register_->text());
-    if (!RegisterNameLeft(text, kActivateRegisterMessage)) register_->setText(L1(text));
-  });
+  OnFocusLeft(register_, [this] { CheckRegister(); });
   connect(ok, &QPushButton::clicked, this, &FMemoryActivate::Ok);
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
+void FMemoryActivate::CheckRegister() {
+  std::string text = Bytes(register_->text());
+  if (!RegisterNameLeft(text, kActivateRegisterMessage)) register_->setText(L1(text));
+}
+
 void FMemoryActivate::Ok() {
+  // OK from the keyboard leaves the focus in the box: check it as if left.
+  if (focusWidget() == register_) CheckRegister();
   const std::string reg = Bytes(register_->text());
   const std::int32_t mask = memory::HexVal(Bytes(mask_->text()));
   accept();

@@ -15,6 +15,8 @@ class FMemoryActivate : public QDialog {
 
  private:
   void Ok();
+  // An SFR name or a hexadecimal address; anything else is emptied.
+  void CheckRegister();
 
   FMemory* editor_;
   QLineEdit* register_;

@@ -17,13 +17,15 @@ using namespace targetconfig;
 
 namespace {
 
-// A hexadecimal box emptied with a message when it is left holding no number.
+// A hexadecimal box holding no number is emptied with a message.
+void CheckBox(QLineEdit* box, bool registerBox) {
+  std::string text = Bytes(box->text());
+  const bool ok = registerBox ? RegisterNameLeft(text, kMapRegisterMessage) : CheckHexBox(text);
+  if (!ok) box->setText(L1(text));
+}
+
 void CheckOnLeave(QLineEdit* box, bool registerBox) {
-  OnFocusLeft(box, [box, registerBox] {
-    std::string text = Bytes(box->text());
-    const bool ok = registerBox ? RegisterNameLeft(text, kMapRegisterMessage) : CheckHexBox(text);
-    if (!ok) box->setText(L1(text));
-  });
+  OnFocusLeft(box, [box, registerBox] { CheckBox(box, registerBox); });
 }
 
 void AddRow(QGridLayout* grid, int row, QWidget* parent, const QString& label, QLineEdit* box, const QString& suffix) {
@@ -74,6 +76,11 @@ FMemoryRegions::FMemoryRegions(FMemory* editor, QWidget* parent) : QDialog(paren
 }
 
 void FMemoryRegions::Ok() {
+  // OK from the keyboard leaves the focus in its box: check it as if left.
+  QWidget* f = focusWidget();
+  for (QLineEdit* box : {start_, length_, mapStart_, mapMask_})
+    if (f == box) CheckBox(box, false);
+  if (f == mapRegister_) CheckBox(mapRegister_, true);
   RegionForm form{Bytes(start_->text()), Bytes(length_->text()), Bytes(mapStart_->text()),
                   Bytes(mapRegister_->text()), Bytes(mapMask_->text())};
   RegionValues values;

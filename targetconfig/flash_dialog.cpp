@@ -14,6 +14,17 @@ namespace {
 
 bool ValidUnit(int unit) { return unit >= 0 && unit < settings::MemUnitCount && unit < settings::kMemUnitCapacity; }
 
+class BusyGuard {
+ public:
+  explicit BusyGuard(bool& busy) : busy_(busy) { busy_ = true; }
+  ~BusyGuard() { busy_ = false; }
+  BusyGuard(const BusyGuard&) = delete;
+  BusyGuard& operator=(const BusyGuard&) = delete;
+
+ private:
+  bool& busy_;
+};
+
 }  // namespace
 
 FlashFeatureView ViewOfFeature(const std::string& feature) {
@@ -84,16 +95,24 @@ int FlashDialog::UnitAt(int position) const {
   return units_[static_cast<std::size_t>(position)];
 }
 
-void FlashDialog::RefreshSectionList(int position) {
+int FlashDialog::UnitPosition() const {
+  for (std::size_t n = 0; n < units_.size(); ++n)
+    if (units_[n] == unit_) return static_cast<int>(n);
+  return -1;
+}
+
+bool FlashDialog::RefreshSectionList(int position) {
+  if (busy_) return false;
+  BusyGuard busy(busy_);
   lines_.clear();
   status_.clear();
   statusRead_.clear();
   unit_ = UnitAt(position);
-  if (!ValidUnit(unit_)) return;
+  if (!ValidUnit(unit_)) return true;
   const settings::TMemUnit& u = settings::MemUnits[unit_];
   if (feature_ != "STATUS") {
     for (int j = 0; j < u.SectionCount && j < settings::kSectionCapacity; ++j) lines_.push_back(FlashSectionLine(unit_, j));
-    return;
+    return true;
   }
   const int words = u.StatusWordCount;  // the reads may print, but never change the table
   for (int s = 0; s < words && s < settings::kStatusWordCapacity; ++s) {
@@ -104,6 +123,7 @@ void FlashDialog::RefreshSectionList(int position) {
     statusRead_.push_back(read);
     lines_.push_back(StatusWordLine(s, value, read));
   }
+  return true;
 }
 
 std::string FlashDialog::StatusDecode(int line) const {
@@ -122,7 +142,8 @@ std::string FlashDialog::StatusDecode(int line) const {
   return text;
 }
 
-bool FlashDialog::Ok(const std::string& passwordText, const std::vector<int>& selectedLines) const {
+bool FlashDialog::Ok(const std::string& passwordText, const std::vector<int>& selectedLines) {
+  if (busy_) return false;
   if (!ValidUnit(unit_)) return true;
   PasswordList pw;
   // Only the features that show the password box read it; for the others it
@@ -132,6 +153,7 @@ bool FlashDialog::Ok(const std::string& passwordText, const std::vector<int>& se
   std::sort(selected.begin(), selected.end());
   const auto unit = static_cast<std::int16_t>(unit_);
   const std::span<const std::uint8_t> list(pw.value.data(), static_cast<std::size_t>(pw.count));
+  BusyGuard busy(busy_);
   if (feature_ == "ERASE") {
     for (int n : selected) commands::FlashErase(unit, static_cast<std::int16_t>(n));
   } else if (feature_ == "LOCK") {

@@ -50,8 +50,13 @@ class FlashDialog {
 
   // Chooses the unit at a position of the unit list and fills the lines: one
   // per section, or for STATUS one per status word, each read from the target.
-  void RefreshSectionList(int position);
+  // False, with nothing changed, while the dialog's reads or operation run.
+  bool RefreshSectionList(int position);
   int FlashMemUnit() const { return unit_; }
+  // The unit list position of the chosen unit, -1 for none.
+  int UnitPosition() const;
+  // The dialog's reads or operation are waiting for the target.
+  bool Busy() const { return busy_; }
   const std::vector<std::string>& Lines() const { return lines_; }
 
   // The tooltip for a clicked status-word line: the fields that are not 0,
@@ -60,9 +65,9 @@ class FlashDialog {
   std::string StatusDecode(int line) const;
 
   // OK with the password text and the selected lines (from the top). False
-  // when the passwords are refused (the dialog stays open); with no unit
-  // chosen nothing runs.
-  bool Ok(const std::string& passwordText, const std::vector<int>& selected) const;
+  // when the passwords are refused or the dialog's reads or operation still
+  // run (the dialog stays open); with no unit chosen nothing runs.
+  bool Ok(const std::string& passwordText, const std::vector<int>& selected);
 
  private:
   std::string feature_;
@@ -71,6 +76,10 @@ class FlashDialog {
   std::vector<std::string> lines_;
   std::vector<std::int32_t> status_;
   std::vector<bool> statusRead_;
+  // The reads and operations wait for the target and let window events run;
+  // a choice or OK arriving meanwhile must not start reads or operations of
+  // its own over a half-filled list.
+  bool busy_ = false;
 };
 
 }  // namespace targetconfig

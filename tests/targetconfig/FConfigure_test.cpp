@@ -245,5 +245,35 @@ TEST_F(FConfigureTest, ChoosingATypeAsksForItsDefaultUnits) {
   EXPECT_EQ(dialogs.asked.size(), 1u);
 }
 
+TEST_F(FConfigureTest, OkFromTheKeyboardChecksTheBoxStillBeingTypedIn) {
+  FMemory* memory = dialog->memoryEditor();
+  memory->GetMemUnit(0);
+  ShowActive(memory);
+  QWidget* r = memory->regionsDialog();
+  WhenShown(r, [&] {
+    Type(r, "TStartAddress", "10000");
+    Type(r, "TLength", "100");
+    Type(r, "TMapStartAddress", "G");
+    QTest::keyClick(Child<QLineEdit>(r, "TMapStartAddress"), Qt::Key_Return);
+  });
+  Click(memory, "BAddSection");
+  EXPECT_FALSE(r->isVisible());
+  ASSERT_EQ(settings::MemUnitEdit.SectionCount, 2);
+  // The map start was refused and emptied, so the region is not mappable.
+  EXPECT_EQ(settings::MemUnitEdit.Section[1].Region[0].Mappable, 0);
+  EXPECT_EQ(Child<QLineEdit>(r, "TMapStartAddress")->text(), "");
+
+  QWidget* a = memory->activateDialog();
+  WhenShown(a, [&] {
+    Type(a, "TActivateMask", "1");
+    Type(a, "TActivateRegister", "NOSUCH");
+    QTest::keyClick(Child<QLineEdit>(a, "TActivateRegister"), Qt::Key_Return);
+  });
+  Click(memory, "BAddActivate");
+  ASSERT_EQ(settings::MemUnitEdit.ActivateCount, 2);  // it had one
+  EXPECT_EQ(settings::MemUnitEdit.ActivateRegister[1], "");
+  EXPECT_EQ(dialogs.Texts(), (std::vector<std::string>{"No hexadezimal Number", "No hexadezimal Number or valid SFR name"}));
+}
+
 }  // namespace
 }  // namespace tctest

@@ -7,6 +7,7 @@
 #include <QLabel>
 
 #include "../flash/flash_fixture.h"
+#include "platform/event_loop.h"
 #include "tc_fixture.h"
 #include "widget_helpers.h"
 
@@ -118,6 +119,22 @@ TEST_F(FFlashTest, StatusWordsAreReadAndAClickedLineIsDecodedIntoTheTooltip) {
   tctest::Click(dialog.get(), "BOk");
   EXPECT_EQ(CallsOf(FlashFunction::Status).size(), 3u);
   EXPECT_FALSE(dialog->isVisible());
+}
+
+TEST_F(FFlashTest, AUnitChosenWhileTheStatusWordsAreReadIsPutBack) {
+  settings::MemUnits[0].StatusWordCount = 2;
+  settings::MemUnits[1].Feature[settings::MemUnits[1].FeatureCount++] = "STATUS";
+  settings::MemUnits[1].StatusWordCount = 1;
+  dialog->setfeature("STATUS");
+  tctest::ShowActive(dialog.get());
+  ASSERT_EQ(Units()->count(), 2);
+  platform::PostToLoop([&] {
+    Units()->setCurrentIndex(1);
+    emit Units()->activated(1);
+  });
+  dialog->RefreshSectionList();
+  EXPECT_EQ(Units()->currentIndex(), 0);
+  EXPECT_EQ(tctest::Items(Sections()), (std::vector<std::string>{"Statusword 0: 0000", "Statusword 1: 0000"}));
 }
 
 }  // namespace

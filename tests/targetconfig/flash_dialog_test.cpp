@@ -4,6 +4,7 @@
 #include "targetconfig/flash_dialog.h"
 
 #include "../flash/flash_fixture.h"
+#include "platform/event_loop.h"
 #include "tc_fixture.h"
 
 namespace flashtest {
@@ -193,6 +194,25 @@ TEST_F(FlashDialogTest, AFailedStatusReadShowsDashesAndDecodesNothing) {
   EXPECT_EQ(dialog.Lines(), (std::vector<std::string>{"Statusword 0: ----", "Statusword 1: ----"}));
   EXPECT_EQ(dialog.StatusDecode(0), "");
   EXPECT_TRUE(CallsOf(FlashFunction::Status).empty());
+}
+
+TEST_F(FlashDialogTest, ChoicesAndOkArrivingWhileTheStatusWordsAreReadAreIgnored) {
+  settings::MemUnits[0].StatusWordCount = 3;
+  settings::MemUnits[2].StatusWordCount = 2;
+  dialog.SetFeature("STATUS");
+  ASSERT_EQ(dialog.Lines().size(), 3u);
+  // The reads wait for the board and let window events run meanwhile: the
+  // user picks the other unit and presses OK before the list is complete.
+  bool nestedOk = true;
+  platform::PostToLoop([&] {
+    dialog.RefreshSectionList(1);
+    nestedOk = dialog.Ok("", {0});
+  });
+  dialog.RefreshSectionList(0);
+  EXPECT_FALSE(nestedOk);
+  EXPECT_EQ(dialog.FlashMemUnit(), 0);
+  EXPECT_EQ(dialog.Lines(), (std::vector<std::string>{"Statusword 0: 0000", "Statusword 1: 0000", "Statusword 2: 0000"}));
+  EXPECT_EQ(CallsOf(FlashFunction::Status).size(), 6u);
 }
 
 }  // namespace
