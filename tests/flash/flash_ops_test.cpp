@@ -358,3 +358,46 @@ TEST_F(FlashTest, FlashUnitsOfAMemoryDefinitionFileOnTheBoard) {
 
 }  // namespace
 }  // namespace flashtest
+
+namespace flashtest {
+namespace {
+
+// The board reads a memory definition file line by line as the PC does: the
+// blanks at the ends of a line are cut, a region key may stand without its
+// section or region number (0), and the lines after a "[" without "]" belong
+// to no unit.
+TEST_F(FlashTest, FlashUnitsAreReadAsThePcReadsThem) {
+  const std::string mem = folder.Write("MEMDEF/LOOSE.MEM",
+                                       "  [IFlash]\r\n"
+                                       "  TYPE=FLASH\r\n"
+                                       "BLANK=0XFF \t\r\n"
+                                       "SECTION(0).STARTADDRESS=0X010000\r\n"
+                                       "SECTION(0).LENGTH=0X000100 \r\n"
+                                       "STARTADDRESS(1)=0X010400\r\nLENGTH(1)=0X80\r\n"
+                                       "\tDRIVER.PATH=drivers\\flasha.hex  \r\n"
+                                       "[BROKEN\r\n"
+                                       "DRIVER.PATH=NONE.HEX\r\n"
+                                       "SECTION(3).STARTADDRESS(0)=0X020000\r\n");
+  settings::LoadMemFile(mem);
+  ASSERT_EQ(settings::MemUnitCount, 1);
+  const settings::TMemUnit& pc = settings::MemUnits[0];
+  ASSERT_EQ(pc.SectionCount, 1);
+  ASSERT_EQ(pc.Section[0].RegionCount, 2);
+
+  std::vector<targetsim::FlashUnit> units;
+  std::string error;
+  ASSERT_TRUE(targetsim::ReadFlashUnits(mem, folder.path(), units, error)) << error;
+  ASSERT_EQ(units.size(), 1u);
+  EXPECT_EQ(units[0].device.entry, kEntryA);
+  EXPECT_EQ(units[0].device.blank, pc.Blank);
+  ASSERT_EQ(units[0].device.sectors.size(), 1u);
+  const auto& ranges = units[0].device.sectors[0].ranges;
+  ASSERT_EQ(ranges.size(), 2u);
+  for (std::size_t r = 0; r < 2; ++r) {
+    EXPECT_EQ(ranges[r].start, static_cast<std::uint32_t>(pc.Section[0].Region[r].StartAddress)) << r;
+    EXPECT_EQ(ranges[r].length, static_cast<std::uint32_t>(pc.Section[0].Region[r].Length)) << r;
+  }
+}
+
+}  // namespace
+}  // namespace flashtest

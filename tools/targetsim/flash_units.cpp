@@ -40,21 +40,33 @@ long HexAfterX(const std::string& value) {
   return v;
 }
 
-// "SECTION(3).LENGTH(0)" gives 3, LENGTH and 0.
-bool RegionKey(const std::string& key, int& section, std::string& word, int& region) {
-  if (key.rfind("SECTION(", 0) != 0) return false;
-  const auto close = key.find(").", 8);
-  const auto open = key.find('(', close == std::string::npos ? key.size() : close + 2);
-  if (close == std::string::npos || open == std::string::npos || key.back() != ')') return false;
-  const std::string s = key.substr(8, close - 8), r = key.substr(open + 1, key.size() - open - 2);
-  auto number = [](const std::string& t) {
-    return !t.empty() && t.size() < 4 && std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; });
-  };
-  if (!number(s) || !number(r)) return false;
-  section = std::stoi(s);
-  region = std::stoi(r);
-  word = key.substr(close + 2, open - close - 2);
+// A key word with an optional "(index)": "LENGTH(3)" gives LENGTH and 3,
+// "LENGTH" gives LENGTH and 0. False for a malformed index.
+bool SplitIndexed(const std::string& key, std::string& word, int& index) {
+  const auto open = key.find('(');
+  index = 0;
+  word = key.substr(0, open);
+  if (open == std::string::npos) return true;
+  const std::string t = key.substr(open + 1, key.size() - open - 2);
+  if (key.back() != ')' || t.empty() || t.size() > 4 ||
+      !std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    return false;
+  index = std::stoi(t);
   return true;
+}
+
+// "SECTION(3).LENGTH(0)" gives 3, LENGTH and 0; a missing section part or
+// index counts as 0 ("LENGTH" is section 0, region 0).
+bool RegionKey(const std::string& key, int& section, std::string& word, int& region) {
+  std::string rest = key;
+  section = 0;
+  if (key.rfind("SECTION(", 0) == 0) {
+    const auto dot = key.find('.');
+    std::string head;
+    if (dot == std::string::npos || !SplitIndexed(key.substr(0, dot), head, section) || head != "SECTION") return false;
+    rest = key.substr(dot + 1);
+  }
+  return SplitIndexed(rest, word, region);
 }
 
 bool Exists(const std::string& path) {
@@ -109,17 +121,23 @@ bool ReadFlashUnits(const std::string& memFile, const std::string& programFolder
   }
   std::vector<Unit> read;
   std::string line;
+  bool skipping = false;  // a "[" line without "]": its lines are dropped
   while (std::getline(in, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
+    // Only the ends of a line are cut; keys stand without blanks.
+    const auto first = line.find_first_not_of(" \t\r");
+    line = first == std::string::npos ? "" : line.substr(first, line.find_last_not_of(" \t\r") - first + 1);
     std::transform(line.begin(), line.end(), line.begin(), [](unsigned char c) { return std::toupper(c); });
     if (const auto open = line.find('['); open != std::string::npos) {
       const auto close = line.find(']', open);
-      read.emplace_back();
-      read.back().name = line.substr(open + 1, close == std::string::npos ? std::string::npos : close - open - 1);
+      skipping = close == std::string::npos;
+      if (!skipping) {
+        read.emplace_back();
+        read.back().name = line.substr(open + 1, close - open - 1);
+      }
       continue;
     }
     const auto eq = line.find('=');
-    if (read.empty() || eq == std::string::npos) continue;
+    if (skipping || read.empty() || eq == std::string::npos) continue;
     const std::string key = line.substr(0, eq), value = line.substr(eq + 1);
     Unit& u = read.back();
     int s = 0, r = 0;
