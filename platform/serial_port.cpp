@@ -126,6 +126,10 @@ struct SerialPort::Impl {
   void PostError() {
     PostToLoop([this, token = std::weak_ptr<int>(alive)] {
       if (token.expired()) return;
+      // Let go of the device that went away, here rather than inside the
+      // port's own error report: a hung-up terminal stays readable, and the
+      // port would wake every pass of the loop for it until the next open.
+      if (gone && port && port->isOpen()) port->close();
       Raise(CommEvent::Error);
     });
   }

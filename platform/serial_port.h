@@ -52,9 +52,9 @@ class SerialPort {
   // setting; the port then stays closed.
   bool Open(std::string* error = nullptr);
   void Close();
-  // A device that went away (hung up, unplugged) counts as closed: the next
-  // Open opens it afresh, and no event raised for an earlier opening reaches
-  // a later one.
+  // A device that went away (hung up, unplugged) counts as closed and is let
+  // go of on the next pass of the loop: the next Open opens it afresh, and no
+  // event raised for an earlier opening reaches a later one.
   bool IsOpen() const;
 
   // 0: no event for received bytes; 1: an event whenever bytes arrive. Going

@@ -3,13 +3,16 @@
 // threshold, and serial control errors.
 #include "link_fixture.h"
 
+#include <fcntl.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <pty.h>
 #include <termios.h>
 
 #include <atomic>
+#include <filesystem>
 
 namespace linktest {
 namespace {
@@ -229,12 +232,44 @@ TEST_F(TransportTest, SerialEventEndsAWait) {
   EXPECT_EQ(taken, Bytes{0x7E});
 }
 
-// A device that hangs up counts as closed; what it reported before the port
-// was opened again does not reach the next opening's exchanges.
+// How many descriptors this process has open on the device at path (the
+// board keeps one of its own).
+int Descriptors(const std::string& path) {
+  int n = 0;
+  for (const auto& e : std::filesystem::directory_iterator("/proc/self/fd")) {
+    std::error_code ec;
+    const auto target = std::filesystem::read_symlink(e.path(), ec);
+    if (!ec && (target == path || target == path + " (deleted)")) ++n;
+  }
+  return n;
+}
+
+// A device that hangs up counts as closed and is let go of; what it reported
+// before the port was opened again does not reach the next opening's
+// exchanges.
 TEST_F(TransportTest, HangUpClosesThePortAndStaysWithIt) {
   StartBoard(MonitorConfig());
+  const std::string first = board->SlavePath();
   board.reset();  // both sides of its pseudo-terminal close
   ASSERT_TRUE(PumpUntil([] { return !targetlink::PortOpen(); }));
+  EXPECT_TRUE(PumpUntil([&] { return Descriptors(first) == 0; }));
+
+  // The kernel hangs up the terminal of an adapter that is pulled: it stays
+  // readable, and reads give nothing. Only a privileged process can do that
+  // to a terminal it does not control.
+  StartBoard(MonitorConfig());
+  const std::string device = board->SlavePath();
+  const int before = Descriptors(device);
+  if (const int fd = ::open(device.c_str(), O_RDWR | O_NOCTTY); fd >= 0) {
+    const bool hungUp = ::ioctl(fd, TIOCVHANGUP) == 0;
+    ::close(fd);
+    if (hungUp) {
+      EXPECT_TRUE(PumpUntil([] { return !targetlink::PortOpen(); }));
+      EXPECT_TRUE(PumpUntil([&] { return Descriptors(device) == before - 1; }));
+      EXPECT_TRUE(targetlink::SetPortOpen(true));  // the same device opened afresh
+      EXPECT_EQ(targetlink::Cmd_reconnect(), 0);
+    }
+  }
   StartBoard(MonitorConfig());
   EXPECT_EQ(targetlink::Cmd_reconnect(), 0);
   EXPECT_EQ(board->ReceivedBytes(), Bytes{0x93});
