@@ -1,22 +1,22 @@
 // Qt message and input boxes for the running program.
 #include "platform/dialogs_gui.h"
+#include "platform/latin1.h"
 
 #include <QInputDialog>
 #include <QMessageBox>
 
 namespace platform {
 namespace {
-QString L1(const std::string& s) { return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size())); }
 }  // namespace
 
 MsgResult QtDialogService::Message(const std::string& text, MsgButtons buttons, MsgIcon icon,
                                    const std::string& title) {
   QMessageBox box;
-  box.setWindowTitle(L1(title));
+  box.setWindowTitle(Latin1(title));
   // The text is shown as built: a message or a file name that looks like
   // markup is not markup.
   box.setTextFormat(Qt::PlainText);
-  box.setText(L1(text));
+  box.setText(Latin1(text));
   switch (icon) {
     case MsgIcon::None: box.setIcon(QMessageBox::NoIcon); break;
     case MsgIcon::Critical: box.setIcon(QMessageBox::Critical); break;
@@ -40,7 +40,7 @@ MsgResult QtDialogService::Message(const std::string& text, MsgButtons buttons, 
 InputResult QtDialogService::Input(const std::string& prompt, const std::string& title,
                                    const std::string& defaultText) {
   bool ok = false;
-  QString answer = QInputDialog::getText(nullptr, L1(title), L1(prompt), QLineEdit::Normal, L1(defaultText), &ok);
+  QString answer = QInputDialog::getText(nullptr, Latin1(title), Latin1(prompt), QLineEdit::Normal, Latin1(defaultText), &ok);
   InputResult r;
   r.ok = ok;
   if (ok) r.text = answer.toLatin1().toStdString();

@@ -140,9 +140,9 @@ QWidget* FConfigure::BuildRegisters() {
 
   for (int i = 0; i < kRegisterBoxes; ++i) {
     connect(registers_[i], &QLineEdit::textEdited, this, [this, i] {
-      std::string text = Bytes(registers_[i]->text());
+      std::string text = FromLatin1(registers_[i]->text());
       targetconfig::RegisterEdited(i, text);
-      if (L1(text) != registers_[i]->text()) registers_[i]->setText(L1(text));
+      if (Latin1(text) != registers_[i]->text()) registers_[i]->setText(Latin1(text));
     });
     OnFocusLeft(registers_[i], [this, i] { RegisterLeft(i); });
   }
@@ -199,17 +199,17 @@ QWidget* FConfigure::BuildMemory() {
 
 ConfigureForm FConfigure::ReadForm() const {
   ConfigureForm form;
-  for (int i = 0; i < type_->count(); ++i) form.types.push_back(Bytes(type_->itemText(i)));
+  for (int i = 0; i < type_->count(); ++i) form.types.push_back(FromLatin1(type_->itemText(i)));
   form.typeIndex = type_->currentIndex();
-  form.clock = Bytes(clock_->text());
-  for (int i = 0; i < kRegisterBoxes; ++i) form.registerText[i] = Bytes(registers_[i]->text());
+  form.clock = FromLatin1(clock_->text());
+  for (int i = 0; i < kRegisterBoxes; ++i) form.registerText[i] = FromLatin1(registers_[i]->text());
   for (int i = 0; i < kRegisterChecks; ++i) form.registerCheck[i] = checks_[i]->isChecked() ? 1 : 0;
   form.einit = einit_->isChecked() ? 1 : 0;
   return form;
 }
 
 void FConfigure::ShowForm(const ConfigureForm& form) {
-  for (int i = 0; i < kRegisterBoxes; ++i) registers_[i]->setText(L1(form.registerText[i]));
+  for (int i = 0; i < kRegisterBoxes; ++i) registers_[i]->setText(Latin1(form.registerText[i]));
   for (int i = 0; i < kRegisterChecks; ++i) checks_[i]->setChecked(form.registerCheck[i] == 1);
   einit_->setChecked(form.einit == 1);
 }
@@ -227,7 +227,7 @@ void FConfigure::initialize() {
   ConfigureForm form;
   InitializeTypes(form);
   type_->clear();
-  for (const std::string& t : form.types) type_->addItem(L1(t));
+  for (const std::string& t : form.types) type_->addItem(Latin1(t));
   type_->setCurrentIndex(-1);
 }
 
@@ -236,7 +236,7 @@ void FConfigure::get_preferences() {
   GetPreferences(form);
   initialize();
   type_->setCurrentIndex(form.typeIndex);
-  clock_->setText(L1(form.clock));
+  clock_->setText(Latin1(form.clock));
   ShowForm(form);
   RefreshMemoryList();
 }
@@ -249,18 +249,18 @@ void FConfigure::RefreshMemoryList() {
   mapped_->clear();
   list_->clear();
   for (const MemoryListRow& row : MemoryListRows()) {
-    list_->addItem(L1(row.line));
-    activated_->addItem(L1(row.activated));
-    mapped_->addItem(L1(row.mapped));
+    list_->addItem(Latin1(row.line));
+    activated_->addItem(Latin1(row.activated));
+    mapped_->addItem(Latin1(row.mapped));
   }
   list_->verticalScrollBar()->setValue(top);
 }
 
 void FConfigure::RegisterLeft(int box) {
-  std::string text = Bytes(registers_[box]->text());
+  std::string text = FromLatin1(registers_[box]->text());
   std::int16_t check = checks_[RegisterBoxes()[box].check]->isChecked() ? 1 : 0;
   targetconfig::RegisterLeft(box, text, check);
-  registers_[box]->setText(L1(text));
+  registers_[box]->setText(Latin1(text));
   checks_[RegisterBoxes()[box].check]->setChecked(check == 1);
 }
 
@@ -276,7 +276,7 @@ void FConfigure::Ok() {
 int FConfigure::SelectedUnit() const {
   const std::vector<int> rows = SelectedRows(list_);
   if (rows.empty()) return -1;
-  return ReadLineIndexes(Bytes(list_->item(rows.front())->text())).unit;
+  return ReadLineIndexes(FromLatin1(list_->item(rows.front())->text())).unit;
 }
 
 void FConfigure::OpenEditor(int unit) {
@@ -295,11 +295,11 @@ void FConfigure::Remove() {
 
 void FConfigure::ToggleActivation(int row) {
   if (row < 0 || row >= list_->count()) return;
-  if (targetconfig::ToggleActivation(ReadLineIndexes(Bytes(list_->item(row)->text())).unit)) RefreshMemoryList();
+  if (targetconfig::ToggleActivation(ReadLineIndexes(FromLatin1(list_->item(row)->text())).unit)) RefreshMemoryList();
 }
 
 void FConfigure::ToggleMapping(int row) {
   if (row < 0 || row >= list_->count()) return;
-  const LineIndexes ix = ReadLineIndexes(Bytes(list_->item(row)->text()));
+  const LineIndexes ix = ReadLineIndexes(FromLatin1(list_->item(row)->text()));
   if (targetconfig::ToggleMapping(ix.unit, ix.section, ix.region)) RefreshMemoryList();
 }

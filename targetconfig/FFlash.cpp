@@ -55,7 +55,7 @@ FFlash::FFlash(QWidget* parent) : QDialog(parent) {
 
 void FFlash::setfeature(const std::string& feature) {
   const FlashFeatureView view = ViewOfFeature(feature);
-  setWindowTitle(L1(view.caption));
+  setWindowTitle(Latin1(view.caption));
   sections_->setVisible(view.sections);
   passwords_->setVisible(view.passwords);
   passwordsLabel_->setVisible(view.passwords);
@@ -64,10 +64,10 @@ void FFlash::setfeature(const std::string& feature) {
   units_->clear();
   // The model chooses the first unit and reads its status words once.
   model_.SetFeature(feature);
-  for (const std::string& name : model_.UnitNames()) units_->addItem(L1(name));
+  for (const std::string& name : model_.UnitNames()) units_->addItem(Latin1(name));
   units_->setCurrentIndex(model_.UnitCount() > 0 ? 0 : -1);
-  for (const std::string& line : model_.Lines()) sections_->addItem(L1(line));
-  passwords_->setText(L1(settings::FlashPasswords));
+  for (const std::string& line : model_.Lines()) sections_->addItem(Latin1(line));
+  passwords_->setText(Latin1(settings::FlashPasswords));
 }
 
 void FFlash::RefreshSectionList() {
@@ -78,7 +78,7 @@ void FFlash::RefreshSectionList() {
   }
   sections_->clear();
   model_.RefreshSectionList(units_->currentIndex());
-  for (const std::string& line : model_.Lines()) sections_->addItem(L1(line));
+  for (const std::string& line : model_.Lines()) sections_->addItem(Latin1(line));
 }
 
 void FFlash::Decode() {
@@ -86,10 +86,10 @@ void FFlash::Decode() {
   // A click that took the line's selection away decodes nothing.
   const int row = sections_->currentRow();
   if (row < 0 || !sections_->item(row)->isSelected()) return;
-  sections_->setToolTip(L1(model_.StatusDecode(row)));
+  sections_->setToolTip(Latin1(model_.StatusDecode(row)));
 }
 
 void FFlash::Ok() {
-  if (!model_.Ok(Bytes(passwords_->text()), SelectedRows(sections_))) return;
+  if (!model_.Ok(FromLatin1(passwords_->text()), SelectedRows(sections_))) return;
   accept();
 }

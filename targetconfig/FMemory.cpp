@@ -44,7 +44,7 @@ QHBoxLayout* ListWithButtons(QListWidget* list, QPushButton* add, QPushButton* r
 
 void Fill(QListWidget* list, const std::vector<std::string>& lines) {
   list->clear();
-  for (const std::string& l : lines) list->addItem(L1(l));
+  for (const std::string& l : lines) list->addItem(Latin1(l));
 }
 
 int SelectedRow(const QListWidget* list) {
@@ -144,27 +144,27 @@ void FMemory::Build() {
   all->addLayout(buttons);
   resize(720, 440);
 
-  OnFocusLeft(name_, [this] { editor_.NameLeft(Bytes(name_->text())); });
-  connect(type_, &QComboBox::activated, this, [this] { editor_.TypeLeft(Bytes(type_->currentText())); });
+  OnFocusLeft(name_, [this] { editor_.NameLeft(FromLatin1(name_->text())); });
+  connect(type_, &QComboBox::activated, this, [this] { editor_.TypeLeft(FromLatin1(type_->currentText())); });
   connect(blank_, &QLineEdit::textEdited, this, [this] {
-    std::string text = Bytes(blank_->text());
+    std::string text = FromLatin1(blank_->text());
     editor_.BlankEdited(text);
-    if (L1(text) != blank_->text()) blank_->setText(L1(text));
+    if (Latin1(text) != blank_->text()) blank_->setText(Latin1(text));
   });
-  OnFocusLeft(blank_, [this] { editor_.BlankLeft(Bytes(blank_->text())); });
+  OnFocusLeft(blank_, [this] { editor_.BlankLeft(FromLatin1(blank_->text())); });
   connect(burst_, &QLineEdit::textEdited, this, [this] {
-    std::string text = Bytes(burst_->text());
+    std::string text = FromLatin1(burst_->text());
     editor_.BurstsizeEdited(text);
-    if (L1(text) != burst_->text()) burst_->setText(L1(text));
+    if (Latin1(text) != burst_->text()) burst_->setText(Latin1(text));
   });
   OnFocusLeft(burst_, [this] {
-    std::string text = Bytes(burst_->text());
+    std::string text = FromLatin1(burst_->text());
     editor_.BurstsizeLeft(text);
-    burst_->setText(L1(text));
+    burst_->setText(Latin1(text));
   });
   OnFocusLeft(driverPath_, [this] {
     // A box left as it was shown has nothing to store.
-    const std::string text = Bytes(driverPath_->text());
+    const std::string text = FromLatin1(driverPath_->text());
     // The box drops its selection when it has handled the focus loss, so the
     // whole text is selected after that, ready to be typed over.
     if (text != MemUnitEdit.DriverPath && !editor_.DriverPathLeft(text))
@@ -199,19 +199,19 @@ void FMemory::GetMemUnit(int index) {
 }
 
 void FMemory::RefreshAll() {
-  blank_->setText(L1(MemoryEditor::BlankText()));
-  name_->setText(L1(MemUnitEdit.Name));
+  blank_->setText(Latin1(MemoryEditor::BlankText()));
+  name_->setText(Latin1(MemUnitEdit.Name));
   // A kind that is not in the list (from a file) is shown as an entry of its
   // own, so that the box never shows, nor stores, a kind the unit lacks.
   while (type_->count() > static_cast<int>(MemoryKinds().size())) type_->removeItem(type_->count() - 1);
-  int kind = type_->findText(L1(MemUnitEdit.UnitType), Qt::MatchFixedString | Qt::MatchCaseSensitive);
+  int kind = type_->findText(Latin1(MemUnitEdit.UnitType), Qt::MatchFixedString | Qt::MatchCaseSensitive);
   if (kind < 0) {
-    type_->addItem(L1(MemUnitEdit.UnitType));
+    type_->addItem(Latin1(MemUnitEdit.UnitType));
     kind = type_->count() - 1;
   }
   type_->setCurrentIndex(kind);
-  burst_->setText(L1(MemoryEditor::BurstsizeText()));
-  driverPath_->setText(L1(MemUnitEdit.DriverPath));
+  burst_->setText(Latin1(MemoryEditor::BurstsizeText()));
+  driverPath_->setText(Latin1(MemUnitEdit.DriverPath));
   Fill(activateList_, ActivationLines(MemUnitEdit));
   Fill(sections_, MakeSectionLines(MemUnitEdit).lines);
   std::vector<std::string> features;
@@ -245,20 +245,20 @@ void FMemory::Browse() {
   const std::string chosen = MemUnitEdit.DriverPath;
   MemUnitEdit.DriverPath = before;
   editor_.SetDriverPath(chosen);
-  driverPath_->setText(L1(MemUnitEdit.DriverPath));
+  driverPath_->setText(Latin1(MemUnitEdit.DriverPath));
 }
 
 void FMemory::CommitFocused() {
   QWidget* f = focusWidget();
-  if (f == name_) editor_.NameLeft(Bytes(name_->text()));
-  if (f == blank_) editor_.BlankLeft(Bytes(blank_->text()));
+  if (f == name_) editor_.NameLeft(FromLatin1(name_->text()));
+  if (f == blank_) editor_.BlankLeft(FromLatin1(blank_->text()));
   if (f == burst_) {
-    std::string text = Bytes(burst_->text());
+    std::string text = FromLatin1(burst_->text());
     editor_.BurstsizeLeft(text);
-    burst_->setText(L1(text));
+    burst_->setText(Latin1(text));
   }
-  if (f == driverPath_ && Bytes(driverPath_->text()) != MemUnitEdit.DriverPath)
-    editor_.DriverPathLeft(Bytes(driverPath_->text()));
+  if (f == driverPath_ && FromLatin1(driverPath_->text()) != MemUnitEdit.DriverPath)
+    editor_.DriverPathLeft(FromLatin1(driverPath_->text()));
 }
 
 void FMemory::Ok() {

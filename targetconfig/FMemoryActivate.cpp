@@ -46,8 +46,8 @@ FMemoryActivate::FMemoryActivate(FMemory* editor, QWidget* parent) : QDialog(par
 
   // The mask is checked at every keystroke, the register when it is left.
   connect(mask_, &QLineEdit::textEdited, this, [this] {
-    std::string text = Bytes(mask_->text());
-    if (!CheckHexBox(text)) mask_->setText(L1(text));
+    std::string text = FromLatin1(mask_->text());
+    if (!CheckHexBox(text)) mask_->setText(Latin1(text));
   });
   OnFocusLeft(register_, [this] { CheckRegister(); });
   connect(ok, &QPushButton::clicked, this, &FMemoryActivate::Ok);
@@ -55,15 +55,15 @@ FMemoryActivate::FMemoryActivate(FMemory* editor, QWidget* parent) : QDialog(par
 }
 
 void FMemoryActivate::CheckRegister() {
-  std::string text = Bytes(register_->text());
-  if (!RegisterNameLeft(text, kActivateRegisterMessage)) register_->setText(L1(text));
+  std::string text = FromLatin1(register_->text());
+  if (!RegisterNameLeft(text, kActivateRegisterMessage)) register_->setText(Latin1(text));
 }
 
 void FMemoryActivate::Ok() {
   // OK from the keyboard leaves the focus in the box: check it as if left.
   if (focusWidget() == register_) CheckRegister();
-  const std::string reg = Bytes(register_->text());
-  const std::int32_t mask = memory::HexVal(Bytes(mask_->text()));
+  const std::string reg = FromLatin1(register_->text());
+  const std::int32_t mask = memory::HexVal(FromLatin1(mask_->text()));
   accept();
   editor_->AddActivate(reg, mask);
 }

@@ -46,7 +46,7 @@ void FMemoryFeature::initialize() {
 }
 
 void FMemoryFeature::Ok() {
-  const std::string feature = feature_->currentIndex() >= 0 ? Bytes(feature_->currentText()) : std::string();
+  const std::string feature = feature_->currentIndex() >= 0 ? FromLatin1(feature_->currentText()) : std::string();
   accept();
   editor_->AddFeature(feature);
 }

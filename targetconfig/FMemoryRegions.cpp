@@ -19,9 +19,9 @@ namespace {
 
 // A hexadecimal box holding no number is emptied with a message.
 void CheckBox(QLineEdit* box, bool registerBox) {
-  std::string text = Bytes(box->text());
+  std::string text = FromLatin1(box->text());
   const bool ok = registerBox ? RegisterNameLeft(text, kMapRegisterMessage) : CheckHexBox(text);
-  if (!ok) box->setText(L1(text));
+  if (!ok) box->setText(Latin1(text));
 }
 
 void CheckOnLeave(QLineEdit* box, bool registerBox) {
@@ -81,8 +81,8 @@ void FMemoryRegions::Ok() {
   for (QLineEdit* box : {start_, length_, mapStart_, mapMask_})
     if (f == box) CheckBox(box, false);
   if (f == mapRegister_) CheckBox(mapRegister_, true);
-  RegionForm form{Bytes(start_->text()), Bytes(length_->text()), Bytes(mapStart_->text()),
-                  Bytes(mapRegister_->text()), Bytes(mapMask_->text())};
+  RegionForm form{FromLatin1(start_->text()), FromLatin1(length_->text()), FromLatin1(mapStart_->text()),
+                  FromLatin1(mapRegister_->text()), FromLatin1(mapMask_->text())};
   RegionValues values;
   if (!CheckRegionForm(form, values)) return;
   accept();

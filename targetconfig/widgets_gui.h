@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/latin1.h"
+
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -18,8 +20,8 @@ class QWidget;
 
 namespace targetconfig {
 
-inline QString L1(const std::string& text) { return QString::fromLatin1(text.data(), static_cast<int>(text.size())); }
-inline std::string Bytes(const QString& text) { return text.toLatin1().toStdString(); }
+using platform::FromLatin1;
+using platform::Latin1;
 
 // Controls with objectName = name and accessible name = caption.
 QLineEdit* MakeEdit(QWidget* parent, const char* name, const QString& caption);

@@ -7,6 +7,7 @@
 #include <QPixmap>
 #include <QPointer>
 
+#include "platform/latin1.h"
 #include "ui/version.h"
 
 namespace {
@@ -81,7 +82,7 @@ FAbout::FAbout(QWidget* parent) : QDialog(parent) {
 }
 
 void FAbout::SetVersion(const std::string& text) {
-  QString shown = QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+  QString shown = platform::Latin1(text);
   version_->setText(shown);
   version_->setAccessibleName(shown);
 }

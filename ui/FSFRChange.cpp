@@ -1,5 +1,6 @@
 // The SFR change editor window.
 #include "ui/FSFRChange.h"
+#include "platform/latin1.h"
 
 #include <QEvent>
 #include <QFont>
@@ -9,15 +10,15 @@
 
 namespace {
 
-QString L1(const std::string& s) { return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size())); }
-std::string Bytes(const QString& s) { return s.toLatin1().toStdString(); }
+using platform::Latin1;
+using platform::FromLatin1;
 
 constexpr int kWidth = 440;
 constexpr int kHeight = 140;
 
 // Sets the box's text without it counting as typing.
 void Show(QLineEdit* box, const std::string& text) {
-  const QString t = L1(text);
+  const QString t = Latin1(text);
   if (box->text() != t) box->setText(t);
 }
 
@@ -87,8 +88,8 @@ FSFRChange::FSFRChange(QWidget* parent) : QDialog(parent) {
 bool FSFRChange::SetSfrIndex(std::int16_t index) {
   if (!model_.SetSfrIndex(index)) return false;
   const settings::TSfr& sfr = model_.Sfr();
-  LSfrName->setText(L1(sfr.Name));
-  LSfrName->setAccessibleName(L1(sfr.Name));
+  LSfrName->setText(Latin1(sfr.Name));
+  LSfrName->setAccessibleName(Latin1(sfr.Name));
   Show(TValue, model_.ValueText());
   const auto boxes = ui::LayoutBitBoxes(sfr, width());
   for (int i = 0; i < 16; ++i) {
@@ -98,8 +99,8 @@ bool FSFRChange::SetSfrIndex(std::int16_t index) {
     box->clear();
     box->setGeometry(b.left, ui::kBitBoxTop, b.width, ui::kBitBoxHeight);
     box->setEnabled(b.enabled);
-    box->setToolTip(L1(b.toolTip));
-    box->setAccessibleName(b.enabled ? L1(b.toolTip) : QString("Bit %1").arg(i));
+    box->setToolTip(Latin1(b.toolTip));
+    box->setAccessibleName(b.enabled ? Latin1(b.toolTip) : QString("Bit %1").arg(i));
     // Grey for a bit without a field, white for a field.
     box->setStyleSheet(b.enabled ? "QLineEdit { background-color: #FFFFFF; color: #000000; }"
                                  : "QLineEdit { background-color: #777777; }");
@@ -122,18 +123,18 @@ void FSFRChange::ShowValue() {
 
 void FSFRChange::ValueEdited(const QString& text) {
   BusyGuard guard(busy_);
-  if (!model_.ValueChanged(Bytes(text))) Show(TValue, model_.ValueText());
+  if (!model_.ValueChanged(FromLatin1(text))) Show(TValue, model_.ValueText());
   RefreshBits();
 }
 
 void FSFRChange::BitEdited(int i, const QString& text) {
   BusyGuard guard(busy_);
-  if (!model_.BitChanged(i, Bytes(text))) RefreshBits();
+  if (!model_.BitChanged(i, FromLatin1(text))) RefreshBits();
 }
 
 void FSFRChange::BitLeft(int i) {
   BusyGuard guard(busy_);
-  model_.BitLostFocus(i, Bytes(TBitValue[static_cast<std::size_t>(i)]->text()));
+  model_.BitLostFocus(i, FromLatin1(TBitValue[static_cast<std::size_t>(i)]->text()));
   ShowValue();
 }
 

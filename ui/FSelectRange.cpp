@@ -11,12 +11,13 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "platform/latin1.h"
 #include "ui/select_range.h"
 
 namespace {
 
-QString L1(const std::string& s) { return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size())); }
-std::string Bytes(const QString& s) { return s.toLatin1().toStdString(); }
+using platform::Latin1;
+using platform::FromLatin1;
 
 QLineEdit* AddressBox(const char* name, const char* caption, QWidget* parent) {
   auto* box = new QLineEdit(parent);
@@ -107,7 +108,7 @@ void FSelectRange::initialize() {
 void FSelectRange::AddressEdited(QLineEdit* box) {
   if (busy_) return;
   busy_ = true;
-  if (!ui::AddressTextOk(Bytes(box->text()))) {
+  if (!ui::AddressTextOk(FromLatin1(box->text()))) {
     box->setText(ui::kStartAddressInitial);
     box->selectAll();
   }
@@ -116,15 +117,15 @@ void FSelectRange::AddressEdited(QLineEdit* box) {
 
 void FSelectRange::BlockChosen(int row) {
   if (row < 0 || row >= IBlocks->count()) return;
-  TEndAddress->setText(L1(ui::BlockEndText(Bytes(TStartAddress->text()), Bytes(IBlocks->item(row)->text()))));
+  TEndAddress->setText(Latin1(ui::BlockEndText(FromLatin1(TStartAddress->text()), FromLatin1(IBlocks->item(row)->text()))));
   // The end box checks what it was given, as it checks what is typed.
   AddressEdited(TEndAddress);
 }
 
 void FSelectRange::Ok() {
   // Enter takes OK without leaving the box: it is formatted as when left.
-  if (auto* box = qobject_cast<QLineEdit*>(focusWidget())) box->setText(L1(ui::FormatAddressText(Bytes(box->text()))));
-  ui::AddRange(Bytes(TStartAddress->text()), Bytes(TEndAddress->text()));
+  if (auto* box = qobject_cast<QLineEdit*>(focusWidget())) box->setText(Latin1(ui::FormatAddressText(FromLatin1(box->text()))));
+  ui::AddRange(FromLatin1(TStartAddress->text()), FromLatin1(TEndAddress->text()));
   accept();
 }
 
@@ -144,7 +145,7 @@ bool FSelectRange::eventFilter(QObject* watched, QEvent* event) {
       // After the click has placed the cursor, so that typing replaces all six.
       QTimer::singleShot(0, box, [box] { box->selectAll(); });
     } else if (event->type() == QEvent::FocusOut) {
-      box->setText(L1(ui::FormatAddressText(Bytes(box->text()))));
+      box->setText(Latin1(ui::FormatAddressText(FromLatin1(box->text()))));
     }
   }
   return QDialog::eventFilter(watched, event);

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "platform/latin1.h"
 #include "ui/sfr_picker.h"
 
 FSfr::FSfr(QWidget* parent) : QDialog(parent) {
@@ -46,7 +47,7 @@ FSfr::FSfr(QWidget* parent) : QDialog(parent) {
 void FSfr::get_preferences() {
   ISfr->clear();
   for (const std::string& name : ui::SfrPickerLines())
-    ISfr->addItem(QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size())));
+    ISfr->addItem(platform::Latin1(name));
 }
 
 void FSfr::Pick(int row) {

@@ -25,6 +25,7 @@
 #include "commands/sfr_refresh.h"
 #include "frontend/terminal.h"
 #include "link/transport.h"
+#include "platform/latin1.h"
 #include "settings/globals.h"
 #include "settings/sfr_lines.h"
 #include "ui/main_dialogs_gui.h"
@@ -36,7 +37,7 @@
 namespace {
 
 // The core's text is Latin-1 bytes.
-QString Latin1(const std::string& s) { return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size())); }
+using platform::Latin1;
 
 QFont FixedFont() {
   QFont f("Courier New");  // a fixed-pitch face stands in where it is not installed

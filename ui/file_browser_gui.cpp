@@ -1,5 +1,6 @@
 // The shared drive, folder and file controls of the load and save windows.
 #include "ui/file_browser_gui.h"
+#include "platform/latin1.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -9,9 +10,6 @@
 #include <QStyle>
 
 namespace ui {
-
-QString Latin1(const std::string& s) { return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size())); }
-std::string FromLatin1(const QString& s) { return s.toLatin1().toStdString(); }
 
 FileBrowserControls::FileBrowserControls(QWidget* parent) : QObject(parent) {
   auto named = [](QWidget* w, const char* object, const char* accessible) {

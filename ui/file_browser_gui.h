@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/latin1.h"
 #include "ui/file_browser.h"
 
 class QComboBox;
@@ -51,7 +52,7 @@ class FileBrowserControls : public QObject {
 };
 
 // Latin-1 bytes of the core to and from the window's text.
-QString Latin1(const std::string& s);
-std::string FromLatin1(const QString& s);
+using platform::FromLatin1;
+using platform::Latin1;
 
 }  // namespace ui

@@ -14,6 +14,7 @@
 #include <algorithm>
 
 #include "memory/text_helpers.h"
+#include "platform/latin1.h"
 #include "settings/globals.h"
 
 namespace ui {
@@ -22,7 +23,7 @@ namespace {
 
 QColor FromSetting(std::int32_t c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
 
-QString Latin1(const std::string& s) { return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size())); }
+using platform::Latin1;
 
 ViewKey KeyOf(const QKeyEvent* e) {
   const int k = e->key();

@@ -14,11 +14,12 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include "platform/latin1.h"
 #include "ui/memory_view_canvas_gui.h"
 
 namespace {
 
-QString Latin1(const std::string& s) { return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size())); }
+using platform::Latin1;
 
 // The segment buttons' pictures: two chevrons pointing up (towards lower
 // addresses) or down (towards higher ones).

@@ -6,6 +6,8 @@
 #include <QPainter>
 #include <QPrinter>
 
+#include "platform/latin1.h"
+
 namespace ui {
 
 QFont PrintFont(bool bold) {
@@ -37,7 +39,7 @@ QString PrintLines(const std::vector<PrintLine>& lines, QPrinter& printer) {
     }
     painter.setFont(line.bold ? bold : normal);
     painter.drawText(0, y + metrics.ascent(),
-                     QString::fromLatin1(line.text.data(), static_cast<qsizetype>(line.text.size())));
+                     platform::Latin1(line.text));
     y += lineHeight;
   }
   if (!painter.end() || printer.printerState() == QPrinter::Error) return "did not take the document";

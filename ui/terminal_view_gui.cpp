@@ -6,9 +6,10 @@
 #include <QTextCursor>
 
 #include "frontend/terminal.h"
+#include "platform/latin1.h"
 
 namespace {
-QString Latin1(const std::string& s) { return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size())); }
+using platform::Latin1;
 }  // namespace
 
 TerminalView::TerminalView(QWidget* parent) : QPlainTextEdit(parent) {
