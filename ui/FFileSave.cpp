@@ -2,8 +2,6 @@
 #include "ui/FFileSave.h"
 
 #include <QComboBox>
-#include <QGridLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -27,30 +25,11 @@ FFileSave::FFileSave(QWidget* parent) : QDialog(parent) {
   bCancel->setObjectName("BCancel");
   bCancel->setAccessibleName("Cancel");
 
-  auto* grid = new QGridLayout(this);
-  auto label = [this](const char* text, QWidget* buddy) {
-    auto* l = new QLabel(text, this);
-    l->setBuddy(buddy);
-    return l;
-  };
-  grid->addWidget(label("Filename:", tFilename_), 0, 0);
-  grid->addWidget(tFilename_, 1, 0);
-  grid->addWidget(lists_->XFilelist, 2, 0, 3, 1);
-  grid->addWidget(label("Folder:", lists_->XDirlist), 0, 1);
-  grid->addWidget(lists_->LFolder, 1, 1);
-  grid->addWidget(lists_->XDirlist, 2, 1, 2, 1);
-  grid->addWidget(label("Drive:", lists_->XDrivelist), 4, 1, Qt::AlignBottom);
-  grid->addWidget(lists_->XDrivelist, 5, 1);
-  grid->addWidget(label("File type:", lists_->DFiletype), 4, 0, Qt::AlignBottom);
-  grid->addWidget(lists_->DFiletype, 5, 0);
   auto* buttons = new QVBoxLayout;
   buttons->addWidget(bOk);
   buttons->addWidget(bCancel);
   buttons->addStretch();
-  grid->addLayout(buttons, 0, 2, 6, 1);
-  grid->setColumnStretch(0, 1);
-  grid->setColumnStretch(1, 1);
-  grid->setRowStretch(2, 1);  // the lists take the room, the labels stay by their boxes
+  lists_->LayOutSaveDialog(this, tFilename_, buttons);
   resize(620, 400);
 
   auto keepName = [this] { model_.fileName = ui::FromLatin1(tFilename_->text()); };

@@ -63,35 +63,18 @@ FSaveAs::FSaveAs(QWidget* parent) : QDialog(parent) {
   bOk->setDefault(true);
   auto* bCancel = Named(new QPushButton("Cancel", this), "BCancel", "Cancel");
 
-  auto* grid = new QGridLayout(this);
-  auto label = [this](const char* text, QWidget* buddy) {
-    auto* l = new QLabel(text, this);
-    l->setBuddy(buddy);
-    return l;
-  };
-  grid->addWidget(label("Filename:", tFilename_), 0, 0);
-  grid->addWidget(tFilename_, 1, 0);
-  grid->addWidget(lists_->XFilelist, 2, 0, 3, 1);
-  grid->addWidget(label("Folder:", lists_->XDirlist), 0, 1);
-  grid->addWidget(lists_->LFolder, 1, 1);
-  grid->addWidget(lists_->XDirlist, 2, 1, 2, 1);
-  grid->addWidget(label("Drive:", lists_->XDrivelist), 4, 1, Qt::AlignBottom);
-  grid->addWidget(lists_->XDrivelist, 5, 1);
-  grid->addWidget(label("File type:", lists_->DFiletype), 4, 0, Qt::AlignBottom);
-  grid->addWidget(lists_->DFiletype, 5, 0);
   auto* side = new QVBoxLayout;
   side->addWidget(bOk);
   side->addWidget(bCancel);
   side->addSpacing(8);
-  side->addWidget(label("Record size", tRecordsize_));
+  auto* lRecordsize = new QLabel("Record size", this);
+  lRecordsize->setBuddy(tRecordsize_);
+  side->addWidget(lRecordsize);
   side->addWidget(tRecordsize_);
   side->addWidget(format);
   side->addWidget(location);
   side->addStretch();
-  grid->addLayout(side, 0, 2, 6, 1);
-  grid->setColumnStretch(0, 1);
-  grid->setColumnStretch(1, 1);
-  grid->setRowStretch(2, 1);  // the lists take the room, the labels stay by their boxes
+  lists_->LayOutSaveDialog(this, tFilename_, side);
   resize(760, 420);
 
   lists_->onDrive = [this](const std::string& d) {

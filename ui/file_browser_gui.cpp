@@ -4,7 +4,9 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QGridLayout>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QLabel>
 #include <QListWidget>
 #include <QStyle>
@@ -104,6 +106,29 @@ bool FileBrowserControls::eventFilter(QObject* watched, QEvent* event) {
 std::string FileBrowserControls::SelectedFile() const {
   QListWidgetItem* item = XFilelist->currentItem();
   return item && item->isSelected() ? FromLatin1(item->text()) : std::string();
+}
+
+void FileBrowserControls::LayOutSaveDialog(QWidget* dialog, QLineEdit* fileName, QLayout* side) {
+  auto* grid = new QGridLayout(dialog);
+  auto label = [dialog](const char* text, QWidget* buddy) {
+    auto* l = new QLabel(text, dialog);
+    l->setBuddy(buddy);
+    return l;
+  };
+  grid->addWidget(label("Filename:", fileName), 0, 0);
+  grid->addWidget(fileName, 1, 0);
+  grid->addWidget(XFilelist, 2, 0, 3, 1);
+  grid->addWidget(label("Folder:", XDirlist), 0, 1);
+  grid->addWidget(LFolder, 1, 1);
+  grid->addWidget(XDirlist, 2, 1, 2, 1);
+  grid->addWidget(label("Drive:", XDrivelist), 4, 1, Qt::AlignBottom);
+  grid->addWidget(XDrivelist, 5, 1);
+  grid->addWidget(label("File type:", DFiletype), 4, 0, Qt::AlignBottom);
+  grid->addWidget(DFiletype, 5, 0);
+  grid->addLayout(side, 0, 2, 6, 1);
+  grid->setColumnStretch(0, 1);
+  grid->setColumnStretch(1, 1);
+  grid->setRowStretch(2, 1);  // the lists take the room, the labels stay by their boxes
 }
 
 }  // namespace ui

@@ -14,6 +14,8 @@
 
 class QComboBox;
 class QLabel;
+class QLayout;
+class QLineEdit;
 class QListWidget;
 class QWidget;
 
@@ -30,6 +32,11 @@ class FileBrowserControls : public QObject {
             const std::string& selectedFile);
   // The selected file's name, empty when none.
   std::string SelectedFile() const;
+
+  // A save dialog's layout: the file name box over the file list, the folder
+  // over the folder list, file type and drive below them, and the side column
+  // (OK, Cancel and what the dialog adds) at the right.
+  void LayOutSaveDialog(QWidget* dialog, QLineEdit* fileName, QLayout* side);
 
   QComboBox* XDrivelist = nullptr;
   QListWidget* XDirlist = nullptr;
