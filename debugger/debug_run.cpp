@@ -81,8 +81,12 @@ bool PopStackWord(std::int32_t& value) {
   return targetlink::Cmd_WriteWord(spAddr, sp + 2) == 0;
 }
 
-// Arms the breakpoint that GO or STEP went from again.
-void RearmStart() { InstallBreakpoint(FindBreakpoint(CurrentPosition)); }
+// Arms the breakpoint that GO or STEP went from again. Found by the table, not
+// by CurrentPosition, which a new listing may have moved meanwhile.
+void RearmStart() {
+  for (std::int16_t k = 0; k < BreakpointCount; ++k)
+    if (!Breakpoints[k].Installed) InstallBreakpoint(k);
+}
 
 // False when the link is held by another exchange (nothing done yet).
 bool HandleHit() {

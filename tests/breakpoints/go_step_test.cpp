@@ -218,6 +218,23 @@ TEST_F(GoStep, StepFromABreakpointPutsItBackAfterTheStop) {
   EXPECT_EQ(Peek(0x1000, 4), (Bytes{0xDA, 0xE0, 0x24, 0x00}));
 }
 
+// A new listing while a STEP from a breakpoint runs moves the current
+// position; the breakpoint the step went from is armed again all the same.
+TEST_F(GoStep, AListingBuiltDuringAStepKeepsTheBreakpointItWentFrom) {
+  StartWithCode(StraightCode());
+  ClickMarker(0x1000);
+  debugger::BStep_Click();
+  ASSERT_EQ(settings::TargetState, 6);
+  Select({{0x1004, 0x1013}});
+  ASSERT_EQ(debugger::ShowDisassembly(), 0);
+  ASSERT_TRUE(PumpUntil([this] { return Stopped(); }));
+  EXPECT_EQ(CurrentPosition, 0x1002);
+  EXPECT_EQ(TableAddresses(), std::vector<std::int32_t>{0x1000});
+  EXPECT_TRUE(debugger::Breakpoints[0].Installed);
+  EXPECT_TRUE(BoardHasPatch(0x1000));
+  EXPECT_EQ(Peek(0x1000, 4), (Bytes{0xDA, 0xE0, 0x24, 0x00}));
+}
+
 TEST_F(GoStep, GoAndStepAreRefusedWhenTheTemporaryBreakpointCannotGoIn) {
   StartWithCode(StraightCode());
   ClickMarker(0x1004);
