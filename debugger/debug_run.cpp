@@ -81,11 +81,44 @@ bool PopStackWord(std::int32_t& value) {
   return targetlink::Cmd_WriteWord(spAddr, sp + 2) == 0;
 }
 
-// Arms the breakpoint that GO or STEP went from again. Found by the table, not
+// The entry whose code GO or STEP takes back in for the instruction at
+// CurrentPosition: the one at that address, or one whose patch covers it
+// (after a STEP from a breakpoint on a 2-byte instruction the next one lies
+// under the end of that patch). -1 for none.
+std::int16_t StartBreakpoint() {
+  const std::int16_t at = FindBreakpoint(CurrentPosition);
+  if (at >= 0) return at;
+  for (std::int16_t k = 0; k < BreakpointCount; ++k) {
+    const TBreakpoint& bp = Breakpoints[k];
+    if (bp.Installed && bp.Address < CurrentPosition && CurrentPosition < bp.Address + 4) return k;
+  }
+  return -1;
+}
+
+// Arms the breakpoints that GO or STEP took out again. Found by the table, not
 // by CurrentPosition, which a new listing may have moved meanwhile.
 void RearmStart() {
   for (std::int16_t k = 0; k < BreakpointCount; ++k)
     if (!Breakpoints[k].Installed) InstallBreakpoint(k);
+}
+
+// The stop lies under the end of the patch of a breakpoint taken out for the
+// run: armed again, that patch would be run as code.
+bool UnderTakenOutPatch(std::int32_t stop) {
+  for (std::int16_t k = 0; k < BreakpointCount; ++k) {
+    const TBreakpoint& bp = Breakpoints[k];
+    if (!bp.Installed && bp.Address < stop && stop < bp.Address + 4) return true;
+  }
+  return false;
+}
+
+// GO from a breakpoint goes on one instruction more, with a new temporary
+// breakpoint, before that breakpoint is armed again. False when it cannot
+// go in (the refusal has been shown).
+bool RunOnFromUnderPatch(std::int32_t stop) {
+  if (AddBreakpoint(NextPositionAt(stop)) != 0) return false;
+  (void)targetlink::Cmd_Jmp(stop);  // state 5 still: the next hit arms it
+  return true;
 }
 
 // False when the link is held by another exchange (nothing done yet).
@@ -110,8 +143,10 @@ bool HandleHit() {
     // The temporary breakpoint goes first: it may lie over the end of the
     // patch of the breakpoint gone from, which must not save it as its code.
     DropTemporaryBreakpoint();
+    const bool underPatch = read && UnderTakenOutPatch(stop);
+    if (underPatch && RunOnFromUnderPatch(stop)) return true;
     RearmStart();
-    if (read) {
+    if (read && !underPatch) {
       SetState(3);
       (void)targetlink::Cmd_Jmp(stop);  // runs on to the next breakpoint
       return true;
@@ -148,7 +183,7 @@ bool BreakpointHitPending() { return hitPending; }
 void BGo_Click() {
   if (Blocked() || settings::TargetState != 1) return;
   BusyGuard guard;
-  const std::int16_t start = FindBreakpoint(CurrentPosition);
+  const std::int16_t start = StartBreakpoint();
   if (start >= 0) {
     if (!RoomForTemporary()) return;
     RestoreBreakpoint(start);  // so that the instruction there can run
@@ -170,7 +205,7 @@ void BStep_Click() {
   if (Blocked() || settings::TargetState != 1) return;
   if (!RoomForTemporary()) return;
   BusyGuard guard;
-  const std::int16_t start = FindBreakpoint(CurrentPosition);
+  const std::int16_t start = StartBreakpoint();
   if (start >= 0) RestoreBreakpoint(start);  // the code is back before the next position is worked out
   std::int32_t next = 0;
   getnextposition(next);

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "debugger/breakpoints.h"
+#include "debugger/disassembler.h"
 #include "debugger/listing.h"
 #include "link/frames.h"
 #include "memory/memory_image.h"
@@ -130,18 +131,37 @@ std::int32_t GetExtSequenceLength(const std::string& line) {
   return (line[hash + 1] - '0') + 1;
 }
 
-void getnextposition(std::int32_t& next) {
-  const std::string line = SelectedLine();
+namespace {
+
+// The address after the instruction of line, which lies at from.
+std::int32_t NextPosition(const std::string& line, std::int32_t from) {
   const std::int32_t target = GetJumpTarget(line);
-  if (target != -1) {
-    next = target;
-    return;
-  }
+  if (target != -1) return target;
   OriginalCodeInImage original;  // lengths of the user's code, not of patches
   const std::int32_t count = GetExtSequenceLength(line);
-  std::int32_t p = CurrentPosition;
+  std::int32_t p = from;
   for (std::int32_t k = 0; k < (count > 0 ? count : 1); ++k) p += InstructionLength(p);
-  next = p;
+  return p;
+}
+
+}  // namespace
+
+void getnextposition(std::int32_t& next) { next = NextPosition(SelectedLine(), CurrentPosition); }
+
+std::int32_t NextPositionAt(std::int32_t addr) {
+  std::string text;
+  {
+    // The user's code, decoded on its own: the prefix counters of a listing
+    // or a print in progress are left as they were.
+    OriginalCodeInImage original;
+    const std::int32_t r = ExtrCount, p = ExtpCount, s = ExtsCount;
+    ExtrCount = ExtpCount = ExtsCount = 0;
+    text = Disassemble(addr);
+    ExtrCount = r;
+    ExtpCount = p;
+    ExtsCount = s;
+  }
+  return NextPosition(memory::HexStr(addr, 6) + ": " + text, addr);
 }
 
 }  // namespace debugger

@@ -28,4 +28,7 @@ std::int32_t GetExtSequenceLength(const std::string& line);
 // without a length counts 2 bytes.
 void getnextposition(std::int32_t& next);
 
+// As getnextposition, for the instruction at addr instead of the selected line.
+std::int32_t NextPositionAt(std::int32_t addr);
+
 }  // namespace debugger

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <set>
 #include <sstream>
 
 #include "../commands/line_fixture.h"
@@ -143,6 +144,27 @@ class DebugTest : public commandtest::LineTest {
     std::vector<std::int32_t> out;
     for (const SentFrame& f : MainFrames(FromPc()))
       if (f.code == 0x41) out.push_back(f.addr);
+    return out;
+  }
+  // The jumps since the trace was cleared that start the target past the first
+  // byte of a patch on the board, so that it would run the patch's end as code.
+  // patched: the addresses of the patches on the board when the trace was cleared.
+  std::vector<std::int32_t> JumpsIntoPatches(std::set<std::int32_t> patched) const {
+    const Bytes pc = FromPc();
+    const Bytes patch{0xDA, 0xE0, 0x24, 0x00};
+    std::vector<std::int32_t> out;
+    for (const SentFrame& f : MainFrames(pc)) {
+      if (f.code == 0x84 && f.count == 4) {
+        const auto data = pc.begin() + static_cast<long>(f.at) + 6;
+        if (Bytes(data, data + 4) == patch)
+          patched.insert(f.addr);
+        else
+          patched.erase(f.addr);
+      }
+      if (f.code == 0x41)
+        for (std::int32_t p : patched)
+          if (f.addr > p && f.addr < p + 4) out.push_back(f.addr);
+    }
     return out;
   }
   // The block writes since the trace was cleared, by address.

@@ -148,7 +148,10 @@ TEST_F(GoStep, GoFromABreakpointArmsItAgainAndRunsOn) {
   EXPECT_FALSE(BoardHasPatch(0x1000));
   EXPECT_TRUE(BoardHasPatch(0x1002));
   ASSERT_TRUE(PumpUntil([this] { return Stopped(); }));
-  EXPECT_EQ(Jumps(), (std::vector<std::int32_t>{0x1000, 0x1002}));
+  // 1002h lies under the end of the patch at 1000h: one instruction more
+  // before that patch goes in again.
+  EXPECT_EQ(Jumps(), (std::vector<std::int32_t>{0x1000, 0x1002, 0x1004}));
+  EXPECT_EQ(JumpsIntoPatches({0x1000, 0x1008}), std::vector<std::int32_t>{});
   EXPECT_EQ(CurrentPosition, 0x1008);
   EXPECT_EQ(TableAddresses(), (std::vector<std::int32_t>{0x1000, 0x1008}));
   EXPECT_TRUE(BoardHasPatch(0x1000));
@@ -216,6 +219,54 @@ TEST_F(GoStep, StepFromABreakpointPutsItBackAfterTheStop) {
   EXPECT_EQ(Listing().IDisassemble[0], "001000: MOV     R1,R2");
   EXPECT_EQ(Listing().IBreakpoints[0], "O");
   EXPECT_EQ(Peek(0x1000, 4), (Bytes{0xDA, 0xE0, 0x24, 0x00}));
+}
+
+// After a STEP from a breakpoint on a 2-byte instruction the next instruction
+// lies under the end of that breakpoint's patch. STEP and GO from there, and
+// a GO from the breakpoint itself, which runs on past that instruction, take
+// the patch out while the target runs the code under it.
+TEST_F(GoStep, NoRunStartsUnderTheEndOfAPatch) {
+  StartWithCode(StraightCode());
+  ClickMarker(0x1000);
+  ClickMarker(0x1010);
+  board->ClearTrace();
+  StepAndStop();
+  ASSERT_EQ(CurrentPosition, 0x1002);
+  EXPECT_TRUE(BoardHasPatch(0x1000));
+  StepAndStop();
+  EXPECT_EQ(CurrentPosition, 0x1004);
+  EXPECT_TRUE(BoardHasPatch(0x1000));
+  for (std::int32_t from : {0x1000, 0x1002}) {
+    SCOPED_TRACE(from);
+    CurrentPosition = from;
+    debugger::RefreshDisassembler();
+    debugger::BGo_Click();
+    ASSERT_TRUE(PumpUntil([this] { return Stopped(); }));
+    EXPECT_EQ(CurrentPosition, 0x1010);
+  }
+  EXPECT_EQ(JumpsIntoPatches({0x1000, 0x1010}), std::vector<std::int32_t>{});
+  EXPECT_EQ(TableAddresses(), (std::vector<std::int32_t>{0x1000, 0x1010}));
+  EXPECT_TRUE(BoardHasPatch(0x1000));
+  EXPECT_TRUE(BoardHasPatch(0x1010));
+  debugger::DeleteAllBreakpoints();
+  EXPECT_EQ(BoardCode(0x1000, StraightCode().size()), StraightCode());
+  EXPECT_TRUE(dialogs.asked.empty());
+
+  // When the one more temporary breakpoint cannot go in, GO stops there.
+  ClickMarker(0x1000);
+  ClickMarker(0x1006);
+  CurrentPosition = 0x1000;
+  debugger::RefreshDisassembler();
+  board->ClearTrace();
+  debugger::BGo_Click();
+  ASSERT_TRUE(PumpUntil([this] { return Stopped(); }));
+  EXPECT_EQ(CurrentPosition, 0x1002);
+  ASSERT_EQ(dialogs.asked.size(), 1u);
+  EXPECT_EQ(dialogs.asked[0].text, "Breakpoint at 001004 not set: it would overlap the breakpoint at 001006 !");
+  EXPECT_EQ(JumpsIntoPatches({0x1000, 0x1006}), std::vector<std::int32_t>{});
+  EXPECT_EQ(TableAddresses(), (std::vector<std::int32_t>{0x1000, 0x1006}));
+  EXPECT_TRUE(BoardHasPatch(0x1000));
+  EXPECT_TRUE(BoardHasPatch(0x1006));
 }
 
 // A new listing while a STEP from a breakpoint runs moves the current

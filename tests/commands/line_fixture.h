@@ -170,6 +170,7 @@ struct SentFrame {
   std::uint8_t code;
   std::int32_t addr = -1;
   std::int32_t count = -1;  // block length, or the word written
+  std::size_t at = 0;       // offset of the code byte in the PC's bytes
 };
 inline std::vector<SentFrame> SplitFrames(const Bytes& pc, std::size_t from = 0) {
   std::vector<SentFrame> out;
@@ -178,6 +179,7 @@ inline std::vector<SentFrame> SplitFrames(const Bytes& pc, std::size_t from = 0)
   auto word = [&](std::size_t at) { return pc[at] | (pc[at + 1] << 8); };
   while (i < pc.size()) {
     SentFrame f{pc[i]};
+    f.at = i;
     switch (pc[i]) {
       case 0x84:  // write block: addr, count, data
         f.addr = addr(i + 1);
