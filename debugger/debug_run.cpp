@@ -233,7 +233,11 @@ void IBreakpoints_Click(int index) {
 }
 
 bool Form_Unload() {
-  if (Blocked()) return false;
+  // While a program runs (a _jmp, or GO or STEP not stopped yet) the monitor
+  // cannot take the writes: the patches would stay in the target while the
+  // image and the table no longer know them.
+  const std::int16_t state = settings::TargetState;
+  if (Blocked() || (state >= 2 && state <= 6)) return false;
   BusyGuard guard;
   DeleteAllBreakpoints();
   ClearListing();

@@ -24,7 +24,8 @@ void IBreakpoints_Click(int index);
 
 // The window is closed: every breakpoint's code goes back into image and
 // target, and the listing is emptied. False (nothing done) while a debugger
-// operation runs or the link is held; the window then stays open.
+// operation runs, the link is held or the target runs a program (states 2 to
+// 6); the window then stays open.
 bool Form_Unload();
 
 // The target reached a breakpoint (the start acknowledge arrived in a state

@@ -129,12 +129,17 @@ TEST_F(GoStep, BranchNotTakenRunsOnToTheNextBreakpoint) {
   ASSERT_TRUE(board->WaitUntil([this] { return board->GetCounters().jumps == 1; }, Millis(1000)));
   Pump(100);
   EXPECT_EQ(settings::TargetState, 4);
-  // GO, STEP and clicks do nothing meanwhile.
+  // GO, STEP and clicks do nothing meanwhile; nor does the close box, whose
+  // writes the monitor could not take while the program runs.
   board->ClearTrace();
   debugger::BGo_Click();
   debugger::BStep_Click();
   ClickMarker(0x1002);
+  EXPECT_FALSE(debugger::Form_Unload());
+  Pump(50);
   EXPECT_TRUE(FromPc().empty());
+  EXPECT_EQ(TableAddresses(), std::vector<std::int32_t>{0x0FF2});
+  EXPECT_FALSE(Listing().IDisassemble.empty());
 }
 
 TEST_F(GoStep, GoFromABreakpointArmsItAgainAndRunsOn) {
