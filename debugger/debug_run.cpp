@@ -24,6 +24,11 @@ namespace {
 
 bool busy = false;
 
+// Address of the temporary breakpoint of the GO or STEP under way, -1 when
+// none waits. A run whose stop never came (its jump frame failed, the link
+// was connected again) leaves it set.
+std::int32_t temporaryAt = -1;
+
 // GO, STEP, clicks and the close box wait for nothing: while a debugger
 // operation runs, or another exchange holds the link (a command that yields
 // while it waits), they are ignored, so that table, image and target never
@@ -116,7 +121,9 @@ bool UnderTakenOutPatch(std::int32_t stop) {
 // breakpoint, before that breakpoint is armed again. False when it cannot
 // go in (the refusal has been shown).
 bool RunOnFromUnderPatch(std::int32_t stop) {
-  if (AddBreakpoint(NextPositionAt(stop)) != 0) return false;
+  const std::int32_t next = NextPositionAt(stop);
+  if (AddBreakpoint(next) != 0) return false;
+  temporaryAt = next;
   (void)targetlink::Cmd_Jmp(stop);  // state 5 still: the next hit arms it
   return true;
 }
@@ -135,6 +142,7 @@ bool HandleHit() {
   const std::int32_t stop = csp * 0x10000 + ip - 4;
   const std::int16_t state = settings::TargetState;
 
+  temporaryAt = -1;
   if (state == 4 || state == 6) {
     DropTemporaryBreakpoint();
     if (state == 6) RearmStart();
@@ -167,6 +175,16 @@ bool HandleHit() {
   return true;
 }
 
+// A run that never stopped: its temporary breakpoint goes, and the
+// breakpoint it went from is armed again, before the next operation.
+void EndRunThatNeverStopped() {
+  if (temporaryAt < 0) return;
+  if (BreakpointCount > 0 && Breakpoints[BreakpointCount - 1].Address == temporaryAt) DropTemporaryBreakpoint();
+  RearmStart();
+  temporaryAt = -1;
+  RefreshDisassembler();
+}
+
 // Before GO or STEP adds its temporary breakpoint.
 bool RoomForTemporary() {
   if (BreakpointCount < kBreakpointCapacity) return true;
@@ -183,6 +201,7 @@ bool BreakpointHitPending() { return hitPending; }
 void BGo_Click() {
   if (Blocked() || settings::TargetState != 1) return;
   BusyGuard guard;
+  EndRunThatNeverStopped();
   const std::int16_t start = StartBreakpoint();
   if (start >= 0) {
     if (!RoomForTemporary()) return;
@@ -194,6 +213,7 @@ void BGo_Click() {
       RefreshDisassembler();
       return;
     }
+    temporaryAt = next;
     SetState(5);
   } else {
     SetState(3);
@@ -203,8 +223,9 @@ void BGo_Click() {
 
 void BStep_Click() {
   if (Blocked() || settings::TargetState != 1) return;
-  if (!RoomForTemporary()) return;
   BusyGuard guard;
+  EndRunThatNeverStopped();
+  if (!RoomForTemporary()) return;
   const std::int16_t start = StartBreakpoint();
   if (start >= 0) RestoreBreakpoint(start);  // the code is back before the next position is worked out
   std::int32_t next = 0;
@@ -214,6 +235,7 @@ void BStep_Click() {
     RefreshDisassembler();
     return;
   }
+  temporaryAt = next;
   SetState(start >= 0 ? 6 : 4);
   (void)targetlink::Cmd_Jmp(CurrentPosition);
 }
@@ -225,7 +247,9 @@ void IBreakpoints_Click(int index) {
   std::int32_t addr = 0;
   if (!LineAddress(l.IDisassemble[static_cast<std::size_t>(index)], addr)) return;  // a separator line
   BusyGuard guard;
-  if (IsBreakpoint(addr))
+  const bool marked = IsBreakpoint(addr);  // what the user saw beside the line
+  EndRunThatNeverStopped();
+  if (marked)
     DeleteBreakpoint(addr);
   else
     (void)AddBreakpoint(addr);  // a refusal has shown its message
@@ -240,6 +264,7 @@ bool Form_Unload() {
   if (Blocked() || (state >= 2 && state <= 6)) return false;
   BusyGuard guard;
   DeleteAllBreakpoints();
+  temporaryAt = -1;
   ClearListing();
   return true;
 }
@@ -252,6 +277,7 @@ void InstallBreakpointHandler() { targetlink::SetBreakpointHandler(OnBreakpointR
 
 void ResetDebugger() {
   hitPending = false;
+  temporaryAt = -1;
   if (retryTimer) retryTimer->SetEnabled(false);
 }
 

@@ -20,6 +20,8 @@ void BStep_Click();
 
 // A click beside listing line index, only in state 1: sets or clears the
 // breakpoint at the line's address. Nothing for a separator line.
+// GO, STEP and the click first end a run that never stopped (its jump frame
+// failed): its temporary breakpoint goes, the one it went from is armed again.
 void IBreakpoints_Click(int index);
 
 // The window is closed: every breakpoint's code goes back into image and

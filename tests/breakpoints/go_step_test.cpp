@@ -291,6 +291,39 @@ TEST_F(GoStep, AListingBuiltDuringAStepKeepsTheBreakpointItWentFrom) {
   EXPECT_EQ(Peek(0x1000, 4), (Bytes{0xDA, 0xE0, 0x24, 0x00}));
 }
 
+// A STEP whose jump frame failed never gets its stop; once the link is
+// connected again the next click or STEP first drops that step's temporary
+// breakpoint and arms the breakpoint it went from, so that no stray entry
+// stays behind. A click beside the stray marker only takes it away.
+TEST_F(GoStep, AStepThatNeverStoppedLeavesNoTemporaryBreakpoint) {
+  StartWithCode(StraightCode());
+  ClickMarker(0x1000);
+  auto failedStep = [this] {
+    board->SetSilent(true);
+    debugger::BStep_Click();
+    ASSERT_EQ(settings::TargetState, 6);
+    board->SetSilent(false);
+    settings::TargetState = 1;  // connected again
+    debugger::RefreshDisassembler();
+    ASSERT_EQ(Listing().IBreakpoints[1], "O");
+  };
+  failedStep();
+  ClickMarker(0x1002);
+  EXPECT_EQ(TableAddresses(), std::vector<std::int32_t>{0x1000});
+  EXPECT_TRUE(BoardHasPatch(0x1000));
+  EXPECT_EQ(BoardCode(0x1004, 2), CodeAt(4, 2));
+  EXPECT_EQ(Listing().IBreakpoints[1], " ");
+  EXPECT_TRUE(dialogs.asked.empty());
+
+  failedStep();
+  StepAndStop();
+  EXPECT_EQ(CurrentPosition, 0x1002);
+  EXPECT_EQ(TableAddresses(), std::vector<std::int32_t>{0x1000});
+  EXPECT_TRUE(BoardHasPatch(0x1000));
+  EXPECT_EQ(BoardCode(0x1004, 2), CodeAt(4, 2));
+  EXPECT_EQ(Listing().IBreakpoints[1], " ");
+}
+
 TEST_F(GoStep, GoAndStepAreRefusedWhenTheTemporaryBreakpointCannotGoIn) {
   StartWithCode(StraightCode());
   ClickMarker(0x1004);
