@@ -13,6 +13,7 @@
 
 #include "debugger/debug_run.h"
 #include "debugger/listing.h"
+#include "platform/latin1.h"
 
 namespace {
 
@@ -43,7 +44,7 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const char* caption) 
 QStringList ToQt(const std::vector<std::string>& lines) {
   QStringList out;
   out.reserve(static_cast<qsizetype>(lines.size()));
-  for (const std::string& l : lines) out << QString::fromLatin1(l.data(), static_cast<qsizetype>(l.size()));
+  for (const std::string& l : lines) out << platform::Latin1(l);
   return out;
 }
 
@@ -130,7 +131,7 @@ void FDisassemble::RefreshFromListing() {
     breakpoints_->addItems(ToQt(l.IBreakpoints));
   } else {
     for (int i = 0; i < breakpoints_->count(); ++i) {
-      const QString marker = QString::fromLatin1(l.IBreakpoints[static_cast<std::size_t>(i)]);
+      const QString marker = platform::Latin1(l.IBreakpoints[static_cast<std::size_t>(i)]);
       if (breakpoints_->item(i)->text() != marker) breakpoints_->item(i)->setText(marker);
     }
   }
