@@ -21,7 +21,10 @@ class FocusLeft : public QObject {
   bool eventFilter(QObject* watched, QEvent* e) override {
     if (e->type() == QEvent::FocusOut) {
       const Qt::FocusReason why = static_cast<QFocusEvent*>(e)->reason();
-      if (why != Qt::ActiveWindowFocusReason && why != Qt::PopupFocusReason && !running_) {
+      // A window that is no longer shown is being closed or taken down; its
+      // owner may already be gone.
+      const bool windowShown = static_cast<QWidget*>(parent())->window()->isVisible();
+      if (why != Qt::ActiveWindowFocusReason && why != Qt::PopupFocusReason && windowShown && !running_) {
         running_ = true;
         fn_();
         running_ = false;

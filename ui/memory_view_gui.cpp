@@ -75,7 +75,9 @@ MemoryViewWidget::MemoryViewWidget(QWidget* parent, ui::MemoryView* model)
   Sync();
 }
 
-MemoryViewWidget::~MemoryViewWidget() = default;
+// The cells go before their view: a focus change while they are taken down
+// must not reach a view that is no longer whole.
+MemoryViewWidget::~MemoryViewWidget() { cells_->afterModelCall = nullptr; }
 
 void MemoryViewWidget::Build() {
   setObjectName(QStringLiteral("MemoryView"));
