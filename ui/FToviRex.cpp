@@ -184,15 +184,29 @@ void FToviRex::RefreshSfrWindow() {
     // A refresh after every command: the values change in place, the
     // selection and the scroll position stay.
     for (int i = 0; i < sfr_->count(); ++i) {
-      const QString text = Latin1(lines[static_cast<std::size_t>(i)].text);
+      const auto& line = lines[static_cast<std::size_t>(i)];
+      const QString text = Latin1(line.text);
       if (sfr_->item(i)->text() != text) sfr_->item(i)->setText(text);
+      sfr_->item(i)->setData(Qt::UserRole, Latin1(line.name));
     }
     return;
   }
-  const int selected = sfr_->currentRow();
+  // Lines came or went: the selection stays with its SFR, not with its row,
+  // so that Remove and Change never take the SFR that moved into that row.
+  // When the selected line itself went, nothing is selected.
+  QListWidgetItem* current = sfr_->currentItem();
+  const QString selected = current && current->isSelected() ? current->data(Qt::UserRole).toString() : QString();
   sfr_->clear();
-  for (const auto& line : lines) sfr_->addItem(Latin1(line.text));
-  if (selected >= 0 && selected < sfr_->count()) sfr_->setCurrentRow(selected);
+  for (const auto& line : lines) {
+    auto* item = new QListWidgetItem(Latin1(line.text), sfr_);
+    item->setData(Qt::UserRole, Latin1(line.name));
+  }
+  if (selected.isEmpty()) return;
+  for (int i = 0; i < sfr_->count(); ++i)
+    if (sfr_->item(i)->data(Qt::UserRole).toString() == selected) {
+      sfr_->setCurrentRow(i);
+      return;
+    }
 }
 
 namespace {

@@ -516,6 +516,21 @@ TEST_F(SfrWindow, ShowsTheLinesAndRemovesTheSelectedOne) {
   EXPECT_EQ(Shown().back(), "SP         00FE12  0034");
 }
 
+TEST_F(SfrWindow, SelectionStaysOnItsSfrWhenOtherLinesComeAndGo) {
+  for (const char* n : {"PSW", "AVERYLONGSFR", "SP"}) settings::AddSfr(settings::FindSfr(n));
+  list->setCurrentRow(1);
+  // A line above the selected one goes (_removesfr): Remove still takes the
+  // selected SFR, not the one that moved up into its row.
+  settings::RemoveSfr(settings::FindSfr("PSW"));
+  settings::AddSfr(settings::FindSfr("PSW"));  // and one comes at the end
+  Click("BRemove");
+  EXPECT_EQ(Shown(), (QStringList{"SP         00FE12  0000", "PSW        00FF10  0203"}));
+  // The selected line itself went: nothing is selected, a second Remove
+  // removes nothing.
+  Click("BRemove");
+  EXPECT_EQ(list->count(), 2);
+}
+
 TEST_F(SfrWindow, ChangeAndDoubleClickOpenTheEditorOnTheLinesSfr) {
   std::vector<std::int16_t> opened;
   window->OpenSfrEditor = [&](std::int16_t i) { opened.push_back(i); };
