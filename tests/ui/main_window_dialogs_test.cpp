@@ -1,16 +1,25 @@
 // The main window's dialogs: every entry and button that opens one opens the
 // right one; the host effects the dialogs answer reach them; the memory view
 // sits in its place and follows the host's calls.
+#include <QComboBox>
 #include <QDialog>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTimer>
+#include <filesystem>
 #include <functional>
 
 #include "debugger/FDisassemble.h"
+#include "settings/ctypes.h"
 #include "settings/mem_units.h"
 #include "ui/FHelp.h"
 #include "settings/sfr_lines.h"
 #include "settings/sfr_table.h"
+#include "targetconfig/FConfigure.h"
+#include "ui/FSaveAs.h"
+#include "ui/FSelectRange.h"
+#include "ui/main_dialogs_gui.h"
+#include "ui/startup_gui.h"
 #include "ui/memory_view.h"
 #include "ui/memory_view_gui.h"
 #include "window_fixture.h"
@@ -123,6 +132,25 @@ TEST_F(MainWindowDialogs, ModelessWindowsOpenAndStay) {
   ASSERT_NE(help, nullptr);
   EXPECT_TRUE(help->isVisible());
   help->hide();
+}
+
+TEST_F(MainWindowDialogs, StartUpPreparesTheWindowsOwnDialogs) {
+  namespace fs = std::filesystem;
+  for (const char* item : {"mctypes.dat", "default.ini", "SFRDEF", "MEMDEF", "CMDDEF"})
+    fs::copy(fs::path(testsupport::SourceDir()) / "data" / item, fs::path(folder.path()) / item,
+             fs::copy_options::recursive);
+  ui::RunStartUp(window.get(), &window->Dialogs());
+  // Each dialog's fixed lists, filled in its start-up step.
+  EXPECT_GT(window->Dialogs().selectRange->findChild<QListWidget*>("IBlocks")->count(), 0);
+  int saveAsTypes = 0;
+  for (QComboBox* box : window->Dialogs().saveAs->findChildren<QComboBox*>()) saveAsTypes += box->count();
+  EXPECT_GT(saveAsTypes, 0);
+  // The configure dialog lists the controller types read before it.
+  ASSERT_GT(settings::CTypeCount, 0);
+  int types = 0;
+  for (QComboBox* box : window->Dialogs().configure->findChildren<QComboBox*>())
+    if (box->findText(QString::fromLatin1(settings::CTypes[0].Name.c_str())) >= 0) types = box->count();
+  EXPECT_EQ(types, settings::CTypeCount);
 }
 
 TEST_F(MainWindowDialogs, MemoryViewFollowsTheHost) {
