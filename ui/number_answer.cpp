@@ -25,7 +25,13 @@ std::optional<std::int64_t> WholeNumberAnswer(const std::string& text) {
     }
   }
   if (!digits) return std::nullopt;
-  return commands::LeadingDecimal(text.substr(first, last - first + 1));
+  std::string number = text.substr(first, last - first + 1);
+  // ".7" is 0.7 as much as "0.7" is: the leading value reader wants a digit
+  // before the point.
+  const std::size_t at = number.find('.');
+  if (at != std::string::npos && (at == 0 || !std::isdigit(static_cast<unsigned char>(number[at - 1]))))
+    number.insert(at, "0");
+  return commands::LeadingDecimal(number);
 }
 
 }  // namespace ui

@@ -373,6 +373,8 @@ TEST_F(MainWindow, RemoveUserScriptAsksUntilANumberZeroToFour) {
       {{{"7", true}, {"x", true}, {"-1", true}, {"4", true}}, 4},
       {{{"2.5", true}}, 2},  // halves go to the even number
       {{{"0.6", true}}, 1},
+      {{{".7", true}}, 1},   // no digit before the point
+      {{{"-.5", true}}, 0},
       {{{" 3 ", true}}, 3},
       {{{"", true}}, 0},  // empty: nothing changes
       {{{"0", true}}, 0},
