@@ -151,6 +151,13 @@ TEST_F(MainWindowDialogs, StartUpPreparesTheWindowsOwnDialogs) {
   for (QComboBox* box : window->Dialogs().configure->findChildren<QComboBox*>())
     if (box->findText(QString::fromLatin1(settings::CTypes[0].Name.c_str())) >= 0) types = box->count();
   EXPECT_EQ(types, settings::CTypeCount);
+  // What the user sees first: the state, the controller type and the flash
+  // buttons of the shipped memory unit, whose driver has all seven features.
+  EXPECT_EQ(window->statusBar()->findChild<QLabel*>("LStatus")->text(), "NOT CONNECTED");
+  EXPECT_EQ(window->findChild<QLineEdit*>("TController")->text().toStdString(), settings::TargetConfig.MCType);
+  EXPECT_FALSE(settings::TargetConfig.MCType.empty());
+  for (const char* b : {"BProgram", "BErase", "BProtect", "BUnprotect", "BLock", "BUnlock", "BStatus"})
+    EXPECT_FALSE(window->Button(b)->isHidden()) << b;
 }
 
 TEST_F(MainWindowDialogs, MemoryViewFollowsTheHost) {
