@@ -165,14 +165,17 @@ QWidget* FToviRex::BuildSfrWindow() {
     const char* name;
     const char* caption;
     void (FToviRex::*slot)();
+    bool exchange;  // the bit editor reads its SFR from the target
   };
-  for (const B& b : {B{"BAdd", "Add", &FToviRex::OnSfrAdd}, B{"BRemove", "Remove", &FToviRex::OnSfrRemove},
-                     B{"BChange", "Change", &FToviRex::OnSfrChange}}) {
+  for (const B& b : {B{"BAdd", "Add", &FToviRex::OnSfrAdd, false},
+                     B{"BRemove", "Remove", &FToviRex::OnSfrRemove, false},
+                     B{"BChange", "Change", &FToviRex::OnSfrChange, true}}) {
     auto* button = new QPushButton(b.caption, box);
     button->setObjectName(b.name);
     button->setAccessibleName(b.caption);
     connect(button, &QPushButton::clicked, this, b.slot);
     row->addWidget(button);
+    if (b.exchange) exchangeButtons_.push_back(button);
   }
   layout->addLayout(row);
   return box;
@@ -226,6 +229,8 @@ void FToviRex::OnSfrRemove() {
 }
 
 void FToviRex::OnSfrChange() {
+  // A double click while an exchange holds the line, as the greyed Change.
+  if (targetlink::LinkHeld()) return;
   const std::int16_t index = SelectedSfr(sfr_);
   if (index >= 0) ShowSfrEditor(index);
 }

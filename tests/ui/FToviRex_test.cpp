@@ -553,6 +553,27 @@ TEST_F(SfrWindow, ChangeAndDoubleClickOpenTheEditorOnTheLinesSfr) {
   EXPECT_TRUE(picker);
 }
 
+TEST_F(SfrWindow, ChangeWaitsWhileTheLinkIsHeld) {
+  // The editor reads its SFR from the target: while another exchange holds
+  // the line, neither Change nor a double click opens it.
+  std::vector<std::int16_t> opened;
+  window->OpenSfrEditor = [&](std::int16_t i) { opened.push_back(i); };
+  settings::AddSfr(settings::FindSfr("SP"));
+  ShowActive(*window);
+  auto* change = window->findChild<QPushButton*>("BChange");
+  const QRect r = list->visualItemRect(list->item(0));
+  {
+    targetlink::LinkHold hold;
+    EXPECT_FALSE(change->isEnabled());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, r.center());
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, r.center());
+    EXPECT_TRUE(opened.empty());
+  }
+  EXPECT_TRUE(change->isEnabled());
+  change->click();
+  EXPECT_EQ(opened, std::vector<std::int16_t>{settings::FindSfr("SP")});
+}
+
 TEST_F(SfrWindow, ExposesItsLinesToAssistiveTools) {
   settings::AddSfr(settings::FindSfr("PSW"));
   QAccessibleInterface* a = QAccessible::queryAccessibleInterface(list);
