@@ -4,6 +4,7 @@
 // scripted job, and the quit that writes "default.ini".
 #include <sys/wait.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QImage>
 #include <QPixmap>
@@ -166,7 +167,8 @@ TEST_F(WindowOnTheLine, ScreenshotAfterAConnectLoadAndDownload) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return window->findChild<QPlainTextEdit*>("ITerminal")->toPlainText().contains("*Download:  768 bytes"); }, 2000));
 
   QTest::qWait(50);  // the scroll bars follow the text on a later pass
-  const QString path = QDir::current().absoluteFilePath("main_window.png");
+  // Beside the test program, in the build folder, wherever it was started from.
+  const QString path = QDir(QCoreApplication::applicationDirPath()).absoluteFilePath("main_window.png");
   QPixmap shot = window->grab();
   ASSERT_TRUE(shot.save(path));
   EXPECT_FALSE(QImage(path).isNull());
