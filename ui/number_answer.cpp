@@ -30,7 +30,7 @@ std::optional<std::int64_t> WholeNumberAnswer(const std::string& text) {
   // before the point.
   const std::size_t at = number.find('.');
   if (at != std::string::npos && (at == 0 || !std::isdigit(static_cast<unsigned char>(number[at - 1]))))
-    number.insert(at, "0");
+    number = number.substr(0, at) + "0" + number.substr(at);
   return commands::LeadingDecimal(number);
 }
 
