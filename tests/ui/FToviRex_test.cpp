@@ -24,36 +24,10 @@ namespace {
 using namespace uitest;
 using platform::MsgResult;
 
-class MainWindow : public ::testing::Test {
+class MainWindow : public WindowTest {
  protected:
-  void SetUp() override {
-    App();
-    settings::InitGlobals();
-    settings::DefaultPreferences();
-    memory::InitMemory();
-    memory::ClearSelections();
-    frontend::ClearTerminal();
-    settings::TargetState = 0;
-    settings::MemUnitCount = 0;
-    for (int k = 0; k < 4; ++k) {
-      settings::LastScripts[k].clear();
-      settings::UserScript[k].clear();
-      settings::UserScriptEnabled[k] = 0;
-    }
-    window = std::make_unique<FToviRex>();
-  }
-  void TearDown() override {
-    window.reset();
-    settings::TargetState = 0;
-    settings::ClearSfrLines();
-  }
-
   QString Status() const { return window->statusBar()->findChild<QLabel*>("LStatus")->text(); }
   std::vector<std::string> Asked() const { return dialogs.Texts(); }
-
-  testsupport::TempProgramFolder folder;
-  testsupport::ScriptedDialogs dialogs;
-  std::unique_ptr<FToviRex> window;
 };
 
 // ---- Menus and buttons ------------------------------------------------------

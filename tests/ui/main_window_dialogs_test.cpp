@@ -28,25 +28,8 @@ namespace {
 
 using namespace uitest;
 
-class MainWindowDialogs : public ::testing::Test {
+class MainWindowDialogs : public WindowTest {
  protected:
-  void SetUp() override {
-    App();
-    settings::InitGlobals();
-    settings::DefaultPreferences();
-    memory::InitMemory();
-    memory::ClearSelections();
-    frontend::ClearTerminal();
-    settings::TargetState = 0;
-    settings::MemUnitCount = 0;
-    window = std::make_unique<FToviRex>();
-  }
-  void TearDown() override {
-    window.reset();
-    settings::TargetState = 0;
-    settings::ClearSfrLines();
-  }
-
   // The modal dialog that trigger opens (its object name), closed again at
   // once; empty when none opened.
   QString ModalOpenedBy(const std::function<void()>& trigger) {
@@ -62,9 +45,6 @@ class MainWindowDialogs : public ::testing::Test {
     return opened_;
   }
 
-  testsupport::TempProgramFolder folder;
-  testsupport::ScriptedDialogs dialogs;
-  std::unique_ptr<FToviRex> window;
 
  private:
   QString opened_;

@@ -21,6 +21,8 @@
 #include "memory/memory_image.h"
 #include "memory/selections.h"
 #include "settings/globals.h"
+#include "settings/mem_units.h"
+#include "settings/sfr_lines.h"
 #include "test_support.h"
 #include "ui/FToviRex.h"
 
@@ -55,5 +57,36 @@ inline void ShowActive(FToviRex& w) {
   w.activateWindow();
   (void)QTest::qWaitForWindowActive(&w, 1000);
 }
+
+// The main window made fresh for each test over the shared state at its start
+// values, with a temporary program folder and scripted boxes.
+class WindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    App();
+    settings::InitGlobals();
+    settings::DefaultPreferences();
+    memory::InitMemory();
+    memory::ClearSelections();
+    frontend::ClearTerminal();
+    settings::TargetState = 0;
+    settings::MemUnitCount = 0;
+    for (int k = 0; k < 4; ++k) {
+      settings::LastScripts[k].clear();
+      settings::UserScript[k].clear();
+      settings::UserScriptEnabled[k] = 0;
+    }
+    window = std::make_unique<FToviRex>();
+  }
+  void TearDown() override {
+    window.reset();
+    settings::TargetState = 0;
+    settings::ClearSfrLines();
+  }
+
+  testsupport::TempProgramFolder folder;
+  testsupport::ScriptedDialogs dialogs;
+  std::unique_ptr<FToviRex> window;
+};
 
 }  // namespace uitest
