@@ -192,6 +192,21 @@ bool RoomForTemporary() {
   return false;
 }
 
+// The temporary breakpoint at the instruction after the current one. When it
+// is refused, the breakpoint the run would have started from (start, or -1)
+// goes back in and nothing runs.
+bool ArmTemporaryAtNext(std::int16_t start) {
+  std::int32_t next = 0;
+  getnextposition(next);
+  if (AddBreakpoint(next) != 0) {
+    InstallBreakpoint(start);
+    RefreshDisassembler();
+    return false;
+  }
+  temporaryAt = next;
+  return true;
+}
+
 }  // namespace
 
 bool DebuggerBusy() { return busy; }
@@ -206,14 +221,7 @@ void BGo_Click() {
   if (start >= 0) {
     if (!RoomForTemporary()) return;
     RestoreBreakpoint(start);  // so that the instruction there can run
-    std::int32_t next = 0;
-    getnextposition(next);
-    if (AddBreakpoint(next) != 0) {
-      InstallBreakpoint(start);
-      RefreshDisassembler();
-      return;
-    }
-    temporaryAt = next;
+    if (!ArmTemporaryAtNext(start)) return;
     SetState(5);
   } else {
     SetState(3);
@@ -228,14 +236,7 @@ void BStep_Click() {
   if (!RoomForTemporary()) return;
   const std::int16_t start = StartBreakpoint();
   if (start >= 0) RestoreBreakpoint(start);  // the code is back before the next position is worked out
-  std::int32_t next = 0;
-  getnextposition(next);
-  if (AddBreakpoint(next) != 0) {
-    InstallBreakpoint(start);
-    RefreshDisassembler();
-    return;
-  }
-  temporaryAt = next;
+  if (!ArmTemporaryAtNext(start)) return;
   SetState(start >= 0 ? 6 : 4);
   (void)targetlink::Cmd_Jmp(CurrentPosition);
 }
