@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "frontend/controls_gui.h"
 #include "link/com_settings.h"
 #include "link/serial_port.h"
 
@@ -46,17 +47,10 @@ FComPort::FComPort(QWidget* parent) : QDialog(parent) {
   cKline_->setAccessibleName("KLINE");
   form->addRow(QString(), cKline_);
 
-  auto* bOk = new QPushButton("OK", this);
-  bOk->setObjectName("BOk");
-  bOk->setAccessibleName("OK");
-  bOk->setDefault(true);
-  auto* bCancel = new QPushButton("Cancel", this);
-  bCancel->setObjectName("BCancel");
-  bCancel->setAccessibleName("Cancel");
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(bOk);
-  buttons->addWidget(bCancel);
+  const frontend::OkCancel okCancel(this);
+  QPushButton* bOk = okCancel.ok;
+  QPushButton* bCancel = okCancel.cancel;
+  QHBoxLayout* buttons = okCancel.Row();
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(form);
   layout->addLayout(buttons);

@@ -7,6 +7,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "frontend/controls_gui.h"
+
 FTerminalSettings::FTerminalSettings(QWidget* parent) : QDialog(parent) {
   setObjectName("FTerminalSettings");
   setWindowTitle("Terminal Settings");
@@ -24,17 +26,10 @@ FTerminalSettings::FTerminalSettings(QWidget* parent) : QDialog(parent) {
   frameLayout->addWidget(oAscii_);
   frameLayout->addWidget(oHex_);
 
-  auto* bOk = new QPushButton("OK", this);
-  bOk->setObjectName("BOk");
-  bOk->setAccessibleName("OK");
-  bOk->setDefault(true);
-  auto* bCancel = new QPushButton("Cancel", this);
-  bCancel->setObjectName("BCancel");
-  bCancel->setAccessibleName("Cancel");
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(bOk);
-  buttons->addWidget(bCancel);
+  const frontend::OkCancel okCancel(this);
+  QPushButton* bOk = okCancel.ok;
+  QPushButton* bCancel = okCancel.cancel;
+  QHBoxLayout* buttons = okCancel.Row();
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(frame);
   layout->addLayout(buttons);

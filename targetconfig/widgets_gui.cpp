@@ -11,6 +11,8 @@
 #include <QPushButton>
 #include <algorithm>
 
+#include "frontend/controls_gui.h"
+
 namespace targetconfig {
 namespace {
 
@@ -38,14 +40,9 @@ class FocusLeft : public QObject {
   bool running_ = false;
 };
 
-template <class W>
-W* Named(W* w, const char* name, const QString& caption) {
-  w->setObjectName(QString::fromLatin1(name));
-  w->setAccessibleName(caption);
-  return w;
-}
-
 }  // namespace
+
+using frontend::Named;
 
 QLineEdit* MakeEdit(QWidget* parent, const char* name, const QString& caption) {
   return Named(new QLineEdit(parent), name, caption);

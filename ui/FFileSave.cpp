@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "frontend/controls_gui.h"
 #include "ui/file_browser_gui.h"
 
 FFileSave::FFileSave(QWidget* parent) : QDialog(parent) {
@@ -17,13 +18,9 @@ FFileSave::FFileSave(QWidget* parent) : QDialog(parent) {
   tFilename_ = new QLineEdit(this);
   tFilename_->setObjectName("TFilename");
   tFilename_->setAccessibleName("Filename:");
-  auto* bOk = new QPushButton("OK", this);
-  bOk->setObjectName("BOk");
-  bOk->setAccessibleName("OK");
-  bOk->setDefault(true);
-  auto* bCancel = new QPushButton("Cancel", this);
-  bCancel->setObjectName("BCancel");
-  bCancel->setAccessibleName("Cancel");
+  const frontend::OkCancel okCancel(this);
+  QPushButton* bOk = okCancel.ok;
+  QPushButton* bCancel = okCancel.cancel;
 
   auto* buttons = new QVBoxLayout;
   buttons->addWidget(bOk);

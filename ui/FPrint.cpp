@@ -12,6 +12,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "frontend/controls_gui.h"
 #include "frontend/host.h"
 #include "platform/dialogs.h"
 #include "ui/print_output_gui.h"
@@ -52,18 +53,11 @@ FPrint::FPrint(QWidget* parent) : QDialog(parent) {
   styles->addWidget(OText);
   styles->addWidget(OAssembler);
 
-  BOk = new QPushButton("OK", this);
-  BOk->setObjectName("BOk");
-  BOk->setAccessibleName("OK");
-  BOk->setDefault(true);
-  BCancel = new QPushButton("Cancel", this);
-  BCancel->setObjectName("BCancel");
-  BCancel->setAccessibleName("Cancel");
+  const frontend::OkCancel okCancel(this);
+  BOk = okCancel.ok;
+  BCancel = okCancel.cancel;
 
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(BOk);
-  buttons->addWidget(BCancel);
+  QHBoxLayout* buttons = okCancel.Row();
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(DPrinterlist);
   layout->addWidget(Frame1);

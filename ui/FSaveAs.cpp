@@ -12,18 +12,10 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "frontend/controls_gui.h"
 #include "ui/file_browser_gui.h"
 
-namespace {
-
-template <class W>
-W* Named(W* w, const char* object, const char* accessible) {
-  w->setObjectName(object);
-  w->setAccessibleName(accessible);
-  return w;
-}
-
-}  // namespace
+using frontend::Named;
 
 FSaveAs::FSaveAs(QWidget* parent) : QDialog(parent) {
   setObjectName("FSaveAs");
@@ -59,9 +51,9 @@ FSaveAs::FSaveAs(QWidget* parent) : QDialog(parent) {
   locationLayout->addWidget(lEnd, 3, 0);
   locationLayout->addWidget(tEnd_, 3, 1);
 
-  auto* bOk = Named(new QPushButton("OK", this), "BOk", "OK");
-  bOk->setDefault(true);
-  auto* bCancel = Named(new QPushButton("Cancel", this), "BCancel", "Cancel");
+  const frontend::OkCancel okCancel(this);
+  QPushButton* bOk = okCancel.ok;
+  QPushButton* bCancel = okCancel.cancel;
 
   auto* side = new QVBoxLayout;
   side->addWidget(bOk);

@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "frontend/controls_gui.h"
 #include "platform/latin1.h"
 #include "ui/select_range.h"
 
@@ -51,13 +52,9 @@ FSelectRange::FSelectRange(QWidget* parent) : QDialog(parent) {
   IBlocks->setAccessibleName("Block size");
   IBlocks->setToolTip("Block size in bytes: fills in the end address");
 
-  BOk = new QPushButton("OK", this);
-  BOk->setObjectName("BOk");
-  BOk->setAccessibleName("OK");
-  BOk->setDefault(true);
-  BCancel = new QPushButton("Cancel", this);
-  BCancel->setObjectName("BCancel");
-  BCancel->setAccessibleName("Cancel");
+  const frontend::OkCancel okCancel(this);
+  BOk = okCancel.ok;
+  BCancel = okCancel.cancel;
 
   auto* boxes = new QGridLayout;
   boxes->addWidget(Label1, 0, 0);
@@ -68,10 +65,7 @@ FSelectRange::FSelectRange(QWidget* parent) : QDialog(parent) {
   auto* top = new QHBoxLayout;
   top->addLayout(boxes);
   top->addWidget(IBlocks);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(BOk);
-  buttons->addWidget(BCancel);
+  QHBoxLayout* buttons = okCancel.Row();
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(top);
   layout->addLayout(buttons);

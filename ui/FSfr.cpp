@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "frontend/controls_gui.h"
 #include "platform/latin1.h"
 #include "ui/sfr_picker.h"
 
@@ -18,18 +19,11 @@ FSfr::FSfr(QWidget* parent) : QDialog(parent) {
   ISfr->setAccessibleName("Special Function Register");
   ISfr->setSelectionMode(QAbstractItemView::SingleSelection);
 
-  BOk = new QPushButton("OK", this);
-  BOk->setObjectName("BOk");
-  BOk->setAccessibleName("OK");
-  BOk->setDefault(true);
-  BCancel = new QPushButton("Cancel", this);
-  BCancel->setObjectName("BCancel");
-  BCancel->setAccessibleName("Cancel");
+  const frontend::OkCancel okCancel(this);
+  BOk = okCancel.ok;
+  BCancel = okCancel.cancel;
 
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(BOk);
-  buttons->addWidget(BCancel);
+  QHBoxLayout* buttons = okCancel.Row();
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(ISfr);
   layout->addLayout(buttons);
