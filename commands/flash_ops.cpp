@@ -46,12 +46,16 @@ std::int16_t RunOperation(std::int16_t unit, const OperationText& text, Call cal
   frontend::host().SetHourglass(true);
   memory::SaveSelections();
   std::int16_t result = 0;
-  if (!settings::MemUnits[unit].DriverLoaded) result = LoadDriver(unit, text.loading);
+  const bool loading = !settings::MemUnits[unit].DriverLoaded;
+  if (loading) result = LoadDriver(unit, text.loading);
   if (result == 0 && call(settings::MemUnits[unit]) != 0) {
     Line(text.failure);
     result = -1;
   }
   memory::RestoreSelections();
+  // The driver's download drew the view with the driver's runs selected:
+  // draw it again, or it would hide the user's selections until the next redraw.
+  if (loading) frontend::host().RefreshMemory();
   frontend::host().SetHourglass(false);
   return result;
 }

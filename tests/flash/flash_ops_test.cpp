@@ -61,6 +61,20 @@ TEST_F(FlashOpsTest, FirstEraseLoadsTheDriverOnceAndErasesTheSector) {
   EXPECT_TRUE(model->SectorBlank(0, 0));
 }
 
+// The view is last drawn with the user's selections, not with the driver's
+// runs that the driver's download selected for a while.
+TEST_F(FlashOpsTest, ViewIsLastDrawnWithTheUserSelections) {
+  struct ListHost : testsupport::RecordingHost {
+    void RefreshMemory() override { drawn.push_back(List()); }
+    std::vector<Ranges> drawn;
+  } view;
+  ASSERT_EQ(commands::FlashErase(0, 1), 0);
+  ASSERT_FALSE(view.drawn.empty());
+  EXPECT_EQ(view.drawn.back(), userList);
+  ASSERT_EQ(commands::FlashErase(1, 0), 0);  // another unit: its driver is loaded
+  EXPECT_EQ(view.drawn.back(), userList);
+}
+
 TEST_F(FlashOpsTest, EachChangeOfUnitLoadsItsDriver) {
   ASSERT_EQ(commands::FlashErase(0, 0), 0);
   ASSERT_EQ(commands::FlashErase(1, 0), 0);
