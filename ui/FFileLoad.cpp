@@ -31,7 +31,7 @@ FFileLoad::FFileLoad(QWidget* parent) : QDialog(parent) {
     return l;
   };
   grid->addWidget(label("&Files:", lists_->XFilelist), 0, 0);
-  grid->addWidget(lists_->XFilelist, 1, 0, 3, 1);
+  grid->addWidget(lists_->XFilelist, 1, 0, 2, 1);  // row 3 holds the file type's label
   grid->addWidget(label("F&older:", lists_->XDirlist), 0, 1);
   grid->addWidget(lists_->LFolder, 1, 1);
   grid->addWidget(lists_->XDirlist, 2, 1);

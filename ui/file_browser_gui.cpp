@@ -117,7 +117,7 @@ void FileBrowserControls::LayOutSaveDialog(QWidget* dialog, QLineEdit* fileName,
   };
   grid->addWidget(label("Filename:", fileName), 0, 0);
   grid->addWidget(fileName, 1, 0);
-  grid->addWidget(XFilelist, 2, 0, 3, 1);
+  grid->addWidget(XFilelist, 2, 0, 2, 1);  // row 4 holds the file type's label
   grid->addWidget(label("Folder:", XDirlist), 0, 1);
   grid->addWidget(LFolder, 1, 1);
   grid->addWidget(XDirlist, 2, 1, 2, 1);

@@ -18,6 +18,7 @@
 #include <QTimer>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 
 #include "board_port.h"
@@ -362,6 +363,35 @@ TEST_F(WindowTest, EnterOnAFolderOpensItWithoutPressingOk) {
   EXPECT_TRUE(dialogs.asked.empty());
   EXPECT_FALSE(fs::exists(home.path() + "/sub/named.ini"));
   EXPECT_FALSE(fs::exists(home.path() + "/sub/named.hex"));
+}
+
+// A long file list must not run over the file type's label and box below it.
+TEST_F(WindowTest, FileListEndsAboveTheFileType) {
+  for (int i = 0; i < 40; ++i) std::ofstream(home.path() + "/f" + std::to_string(i) + ".hex") << ":00000001FF\n";
+  settings::SaveAsPath = home.path();
+  FFileSave save;
+  save.SetType(3);
+  save.get_preferences();
+  FSaveAs saveAs;
+  saveAs.initialize();
+  saveAs.get_preferences();
+  FFileLoad load;
+  load.SetType(0);
+  load.get_preferences();
+  for (QDialog* w : std::initializer_list<QDialog*>{&save, &saveAs, &load}) {
+    Show(*w);
+    const QRect files = Child<QListWidget>(*w, "XFilelist")->geometry();
+    auto* type = Child<QComboBox>(*w, "DFiletype");
+    EXPECT_FALSE(files.intersects(type->geometry())) << w->objectName().toStdString();
+    int labels = 0;
+    for (QLabel* l : w->findChildren<QLabel*>()) {
+      if (l->buddy() != type) continue;
+      ++labels;
+      EXPECT_FALSE(files.intersects(l->geometry())) << w->objectName().toStdString();
+    }
+    EXPECT_EQ(labels, 1) << w->objectName().toStdString();
+    w->hide();
+  }
 }
 
 TEST_F(WindowTest, PreferenceSaveWindowWritesTheFile) {
