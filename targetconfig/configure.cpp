@@ -8,6 +8,7 @@
 #include "memory/text_helpers.h"
 #include "platform/dialogs.h"
 #include "settings/ctypes.h"
+#include "settings/file_lines.h"
 #include "settings/mem_units.h"
 #include "settings/sfr_table.h"
 
@@ -15,12 +16,6 @@ namespace targetconfig {
 namespace {
 
 using settings::TTargetConfig;
-
-std::string Upper(std::string text) {
-  for (char& c : text)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return text;
-}
 
 // The leading decimal number of a text, 0 when there is none.
 int LeadingNumber(const std::string& text) {
@@ -79,13 +74,6 @@ const std::array<RegisterBox, kRegisterBoxes>& RegisterBoxes() {
   return boxes;
 }
 
-const std::array<const char*, kRegisterChecks>& RegisterCheckNames() {
-  static const std::array<const char*, kRegisterChecks> names = {
-      "CFOCON", "CFCONCS0", "CTCONCS0", "CEBCMOD0", "CEBCMOD1", "CSYSCON0", "CSYSCON1", "CSYSCON3",
-      "CRSTCON", "CGEN1", "CGEN2", "CDPP0", "CDPP1", "CDPP2", "CDPP3"};
-  return names;
-}
-
 std::string RegisterTextFault(int box, const std::string& text) {
   if (RegisterBoxes()[box].addressTest) {
     return memory::HexVal(text) == -1 ? "No hexadecimal digit !" : "";
@@ -124,9 +112,9 @@ void GetPreferences(ConfigureForm& form) {
   const TTargetConfig& c = settings::TargetConfig;
   InitializeTypes(form);
   // The list holds the type names upper-cased; the configured name may not be.
-  const std::string wanted = Upper(c.MCType);
+  const std::string wanted = settings::UpperAscii(c.MCType);
   for (std::size_t i = 0; i < form.types.size(); ++i)
-    if (Upper(form.types[i]) == wanted) {
+    if (settings::UpperAscii(form.types[i]) == wanted) {
       form.typeIndex = static_cast<int>(i);
       break;
     }

@@ -35,8 +35,6 @@ struct RegisterBox {
 
 // The 17 boxes in the order of the dialog.
 const std::array<RegisterBox, kRegisterBoxes>& RegisterBoxes();
-// Names of the 15 register check boxes, by check index.
-const std::array<const char*, kRegisterChecks>& RegisterCheckNames();
 
 // The message the box's text earns, or the empty text when it passes: longer
 // than 4 characters or not hexadecimal for a value box, not hexadecimal (more
