@@ -23,12 +23,6 @@ using namespace targetconfig;
 
 namespace {
 
-QGroupBox* Frame(QWidget* parent, const QString& caption) {
-  auto* g = new QGroupBox(caption, parent);
-  g->setAccessibleName(caption);
-  return g;
-}
-
 // A mark column or the unit list: fixed pitch, one line per memory line.
 QListWidget* MemoryColumn(QWidget* parent, const char* name, const QString& caption, const QString& tip) {
   QListWidget* l = MakeList(parent, name, caption);
@@ -52,7 +46,7 @@ FConfigure::FConfigure(QWidget* parent) : QDialog(parent) {
 }
 
 void FConfigure::Build() {
-  auto* controller = Frame(this, "Controller type");
+  auto* controller = MakeFrame(this, "Controller type");
   type_ = MakeCombo(controller, "DMCType", "Controller type");
   clock_ = MakeEdit(controller, "TClk", "Clk rate");
   auto* clkLabel = MakeLabel(controller, "Clk rate");
@@ -67,20 +61,15 @@ void FConfigure::Build() {
   c->addWidget(type_);
   c->addLayout(clk);
 
-  auto* commandsBox = Frame(this, "Initial command calls");
+  auto* commandsBox = MakeFrame(this, "Initial command calls");
   einit_ = MakeCheck(commandsBox, "CEINIT", "EINIT", "EINIT");
   auto* e = new QHBoxLayout(commandsBox);
   e->addWidget(einit_);
 
-  auto* ok = MakeButton(this, "BOk", "OK");
-  auto* cancel = MakeButton(this, "BCancel", "Cancel");
+  const frontend::OkCancel okCancel = MakeOkCancel(this);
   auto* clear = MakeButton(this, "BClear", "Clear");
-  ok->setDefault(true);
-  auto* buttons = new QHBoxLayout;
-  buttons->addWidget(clear);
-  buttons->addStretch();
-  buttons->addWidget(ok);
-  buttons->addWidget(cancel);
+  QHBoxLayout* buttons = okCancel.Row();
+  buttons->insertWidget(0, clear);
 
   auto* left = new QVBoxLayout;
   left->addWidget(controller);
@@ -97,13 +86,13 @@ void FConfigure::Build() {
     // Only a choice of the user asks; filling the list never does.
     if (AskDefaultUnits(index)) RefreshMemoryList();
   });
-  connect(ok, &QPushButton::clicked, this, &FConfigure::Ok);
-  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+  connect(okCancel.ok, &QPushButton::clicked, this, &FConfigure::Ok);
+  connect(okCancel.cancel, &QPushButton::clicked, this, &QDialog::reject);
   connect(clear, &QPushButton::clicked, this, &FConfigure::clear_config);
 }
 
 QWidget* FConfigure::BuildRegisters() {
-  auto* frame = Frame(this, "Initialize register");
+  auto* frame = MakeFrame(this, "Initialize register");
   auto* grid = new QGridLayout(frame);
   grid->setHorizontalSpacing(6);
   const auto& boxes = RegisterBoxes();
@@ -150,7 +139,7 @@ QWidget* FConfigure::BuildRegisters() {
 }
 
 QWidget* FConfigure::BuildMemory() {
-  auto* frame = Frame(this, "Memory");
+  auto* frame = MakeFrame(this, "Memory");
   activated_ = MemoryColumn(frame, "IMemoryActivated", "A", "Activate Memory Unit");
   mapped_ = MemoryColumn(frame, "IMemoryMapped", "M", "Map Region");
   list_ = MemoryColumn(frame, "IMemoryList", "All Memory Units", "All Memory Units");

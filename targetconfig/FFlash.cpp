@@ -29,28 +29,22 @@ FFlash::FFlash(QWidget* parent) : QDialog(parent) {
   passwords_ = MakeEdit(this, "TPasswords", "Passwords");
   passwords_->setToolTip("Passwords");
   passwordsLabel_->setBuddy(passwords_);
-  auto* ok = MakeButton(this, "BOk", "OK");
-  auto* cancel = MakeButton(this, "BCancel", "Cancel");
-  ok->setDefault(true);
+  const frontend::OkCancel okCancel = MakeOkCancel(this);
 
   auto* pw = new QHBoxLayout;
   pw->addWidget(passwordsLabel_);
   pw->addWidget(passwords_, 1);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(ok);
-  buttons->addWidget(cancel);
   auto* all = new QVBoxLayout(this);
   all->addWidget(units_);
   all->addWidget(sections_, 1);
   all->addLayout(pw);
-  all->addLayout(buttons);
+  all->addLayout(okCancel.Row());
   resize(420, 300);
 
   connect(units_, &QComboBox::activated, this, &FFlash::RefreshSectionList);
   connect(sections_, &QListWidget::itemClicked, this, &FFlash::Decode);
-  connect(ok, &QPushButton::clicked, this, &FFlash::Ok);
-  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+  connect(okCancel.ok, &QPushButton::clicked, this, &FFlash::Ok);
+  connect(okCancel.cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void FFlash::setfeature(const std::string& feature) {

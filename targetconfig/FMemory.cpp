@@ -24,12 +24,6 @@ using settings::MemUnitEdit;
 
 namespace {
 
-QGroupBox* Frame(QWidget* parent, const QString& caption) {
-  auto* g = new QGroupBox(caption, parent);
-  g->setAccessibleName(caption);
-  return g;
-}
-
 // A list with its Add and Remove buttons beside it.
 QHBoxLayout* ListWithButtons(QListWidget* list, QPushButton* add, QPushButton* remove) {
   auto* buttons = new QVBoxLayout;
@@ -68,7 +62,7 @@ FMemory::FMemory(QWidget* parent) : QDialog(parent) {
 void FMemory::Build() {
   const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
 
-  auto* general = Frame(this, "General");
+  auto* general = MakeFrame(this, "General");
   name_ = MakeEdit(general, "TName", "Name");
   type_ = MakeCombo(general, "DType", "Type");
   blank_ = MakeEdit(general, "TBlank", "Blank");
@@ -87,7 +81,7 @@ void FMemory::Build() {
   g->addWidget(MakeLabel(general, "h"), 2, 2);
   g->addWidget(MakeLabel(general, "h"), 3, 2);
 
-  auto* sectionsBox = Frame(this, "Sections");
+  auto* sectionsBox = MakeFrame(this, "Sections");
   sections_ = MakeList(sectionsBox, "ISections", "Sections");
   sections_->setFont(fixed);
   sections_->setMinimumWidth(QFontMetrics(fixed).horizontalAdvance(QString(26, 'X')) + 30);
@@ -95,14 +89,14 @@ void FMemory::Build() {
   auto* removeSection = MakeButton(sectionsBox, "BRemoveSection", "Remove");
   sectionsBox->setLayout(ListWithButtons(sections_, addSection, removeSection));
 
-  auto* activateBox = Frame(this, "Activate");
+  auto* activateBox = MakeFrame(this, "Activate");
   activateList_ = MakeList(activateBox, "IActivate", "Activate");
   activateList_->setFont(fixed);
   auto* addActivate = MakeButton(activateBox, "BAddActivate", "Add");
   auto* removeActivate = MakeButton(activateBox, "BRemove", "Remove");
   activateBox->setLayout(ListWithButtons(activateList_, addActivate, removeActivate));
 
-  auto* driver = Frame(this, "Driver");
+  auto* driver = MakeFrame(this, "Driver");
   driverPath_ = MakeEdit(driver, "TDriverPath", "Path");
   driverPath_->setMinimumWidth(220);
   auto* browse = MakeButton(driver, "BBrowseDriver", "...");
@@ -124,13 +118,7 @@ void FMemory::Build() {
   d->addWidget(featuresLabel);
   d->addLayout(ListWithButtons(features_, addFeature, removeFeature));
 
-  auto* ok = MakeButton(this, "BOk", "OK");
-  auto* cancel = MakeButton(this, "BCancel", "Cancel");
-  ok->setDefault(true);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(ok);
-  buttons->addWidget(cancel);
+  const frontend::OkCancel okCancel = MakeOkCancel(this);
 
   auto* grid = new QGridLayout;
   grid->addWidget(general, 0, 0);
@@ -141,7 +129,7 @@ void FMemory::Build() {
   grid->setColumnStretch(1, 3);
   auto* all = new QVBoxLayout(this);
   all->addLayout(grid);
-  all->addLayout(buttons);
+  all->addLayout(okCancel.Row());
   resize(720, 440);
 
   OnFocusLeft(name_, [this] { editor_.NameLeft(FromLatin1(name_->text())); });
@@ -184,8 +172,8 @@ void FMemory::Build() {
     if (editor_.RemoveFeature(SelectedRow(features_))) RefreshAll();
   });
   connect(browse, &QPushButton::clicked, this, &FMemory::Browse);
-  connect(ok, &QPushButton::clicked, this, &FMemory::Ok);
-  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+  connect(okCancel.ok, &QPushButton::clicked, this, &FMemory::Ok);
+  connect(okCancel.cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void FMemory::initialize() {

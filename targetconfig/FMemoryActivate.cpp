@@ -21,9 +21,7 @@ FMemoryActivate::FMemoryActivate(FMemory* editor, QWidget* parent) : QDialog(par
   setModal(true);
   register_ = MakeEdit(this, "TActivateRegister", "Register Name (or Address)");
   mask_ = MakeEdit(this, "TActivateMask", "Activate Mask");
-  auto* ok = MakeButton(this, "BOk", "OK");
-  auto* cancel = MakeButton(this, "BCancel", "Cancel");
-  ok->setDefault(true);
+  const frontend::OkCancel okCancel = MakeOkCancel(this);
 
   auto* grid = new QGridLayout;
   auto* name = MakeLabel(this, "Register Name \n(or Address)");
@@ -36,13 +34,9 @@ FMemoryActivate::FMemoryActivate(FMemory* editor, QWidget* parent) : QDialog(par
   grid->addWidget(mask, 1, 0);
   grid->addWidget(mask_, 1, 1);
   grid->addWidget(MakeLabel(this, "h"), 1, 2);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(ok);
-  buttons->addWidget(cancel);
   auto* all = new QVBoxLayout(this);
   all->addLayout(grid);
-  all->addLayout(buttons);
+  all->addLayout(okCancel.Row());
 
   // The mask is checked at every keystroke, the register when it is left.
   connect(mask_, &QLineEdit::textEdited, this, [this] {
@@ -50,8 +44,8 @@ FMemoryActivate::FMemoryActivate(FMemory* editor, QWidget* parent) : QDialog(par
     if (!CheckHexBox(text)) mask_->setText(Latin1(text));
   });
   OnFocusLeft(register_, [this] { CheckRegister(); });
-  connect(ok, &QPushButton::clicked, this, &FMemoryActivate::Ok);
-  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+  connect(okCancel.ok, &QPushButton::clicked, this, &FMemoryActivate::Ok);
+  connect(okCancel.cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void FMemoryActivate::CheckRegister() {

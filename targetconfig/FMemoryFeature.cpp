@@ -18,25 +18,19 @@ FMemoryFeature::FMemoryFeature(FMemory* editor, QWidget* parent) : QDialog(paren
   setWindowTitle("Add Feature");
   setModal(true);
   feature_ = MakeCombo(this, "DFeature", "Feature");
-  auto* ok = MakeButton(this, "BOk", "OK");
-  auto* cancel = MakeButton(this, "BCancel", "Cancel");
-  ok->setDefault(true);
+  const frontend::OkCancel okCancel = MakeOkCancel(this);
 
   auto* row = new QHBoxLayout;
   auto* label = MakeLabel(this, "Feature");
   label->setBuddy(feature_);
   row->addWidget(label);
   row->addWidget(feature_, 1);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(ok);
-  buttons->addWidget(cancel);
   auto* all = new QVBoxLayout(this);
   all->addLayout(row);
-  all->addLayout(buttons);
+  all->addLayout(okCancel.Row());
 
-  connect(ok, &QPushButton::clicked, this, &FMemoryFeature::Ok);
-  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+  connect(okCancel.ok, &QPushButton::clicked, this, &FMemoryFeature::Ok);
+  connect(okCancel.cancel, &QPushButton::clicked, this, &QDialog::reject);
   initialize();
 }
 

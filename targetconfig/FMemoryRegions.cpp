@@ -44,14 +44,11 @@ FMemoryRegions::FMemoryRegions(FMemory* editor, QWidget* parent) : QDialog(paren
   setModal(true);
   start_ = MakeEdit(this, "TStartAddress", "Start Address");
   length_ = MakeEdit(this, "TLength", "Length");
-  auto* mapping = new QGroupBox("Mapping", this);
-  mapping->setAccessibleName("Mapping");
+  auto* mapping = MakeFrame(this, "Mapping");
   mapStart_ = MakeEdit(mapping, "TMapStartAddress", "Map Start Address");
   mapRegister_ = MakeEdit(mapping, "TMapRegister", "Register");
   mapMask_ = MakeEdit(mapping, "TMapMask", "Map Mask");
-  auto* ok = MakeButton(this, "BOk", "OK");
-  auto* cancel = MakeButton(this, "BCancel", "Cancel");
-  ok->setDefault(true);
+  const frontend::OkCancel okCancel = MakeOkCancel(this);
 
   auto* top = new QGridLayout;
   AddRow(top, 0, this, "Start Address", start_, "h");
@@ -60,19 +57,15 @@ FMemoryRegions::FMemoryRegions(FMemory* editor, QWidget* parent) : QDialog(paren
   AddRow(map, 0, mapping, "Start Address", mapStart_, "h");
   AddRow(map, 1, mapping, "Register", mapRegister_, "(h)");
   AddRow(map, 2, mapping, "Map Mask", mapMask_, "h");
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(ok);
-  buttons->addWidget(cancel);
   auto* all = new QVBoxLayout(this);
   all->addLayout(top);
   all->addWidget(mapping);
-  all->addLayout(buttons);
+  all->addLayout(okCancel.Row());
 
   for (QLineEdit* box : {start_, length_, mapStart_, mapMask_}) CheckOnLeave(box, false);
   CheckOnLeave(mapRegister_, true);
-  connect(ok, &QPushButton::clicked, this, &FMemoryRegions::Ok);
-  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+  connect(okCancel.ok, &QPushButton::clicked, this, &FMemoryRegions::Ok);
+  connect(okCancel.cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void FMemoryRegions::Ok() {

@@ -5,13 +5,12 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QFocusEvent>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <algorithm>
-
-#include "frontend/controls_gui.h"
 
 namespace targetconfig {
 namespace {
@@ -70,6 +69,19 @@ QLabel* MakeLabel(QWidget* parent, const QString& text) {
   auto* l = new QLabel(text, parent);
   l->setAccessibleName(text);
   return l;
+}
+
+QGroupBox* MakeFrame(QWidget* parent, const QString& caption) {
+  auto* g = new QGroupBox(caption, parent);
+  g->setAccessibleName(caption);
+  return g;
+}
+
+frontend::OkCancel MakeOkCancel(QWidget* dialog) {
+  const frontend::OkCancel buttons(dialog);
+  buttons.ok->setAutoDefault(false);
+  buttons.cancel->setAutoDefault(false);
+  return buttons;
 }
 
 void OnFocusLeft(QWidget* w, std::function<void()> fn) { new FocusLeft(w, std::move(fn)); }

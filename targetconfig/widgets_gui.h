@@ -1,6 +1,6 @@
 // Small helpers the target configuration windows share: Latin-1 text, named
-// controls that carry their caption as accessible name, and the focus-loss
-// hook of a box.
+// controls that carry their caption as accessible name, frames, OK and
+// Cancel, and the focus-loss hook of a box.
 #pragma once
 
 #include <QString>
@@ -8,10 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "frontend/controls_gui.h"
 #include "platform/latin1.h"
 
 class QCheckBox;
 class QComboBox;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -30,6 +32,11 @@ QComboBox* MakeCombo(QWidget* parent, const char* name, const QString& caption);
 QListWidget* MakeList(QWidget* parent, const char* name, const QString& caption);
 QPushButton* MakeButton(QWidget* parent, const char* name, const QString& caption);
 QLabel* MakeLabel(QWidget* parent, const QString& text);
+// A frame with its caption, which is its accessible name too.
+QGroupBox* MakeFrame(QWidget* parent, const QString& caption);
+// OK (the default button) and Cancel of a dialog. Like every button of these
+// windows, Cancel does not take Enter over while it has the focus.
+frontend::OkCancel MakeOkCancel(QWidget* dialog);
 
 // fn runs when w loses the keyboard focus to another control of its window
 // (not when the whole window is left, as for a message box).
