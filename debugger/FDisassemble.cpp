@@ -13,6 +13,7 @@
 
 #include "debugger/debug_run.h"
 #include "debugger/listing.h"
+#include "frontend/controls_gui.h"
 #include "platform/latin1.h"
 
 namespace {
@@ -25,18 +26,14 @@ QFont ListingFont() {
 }
 
 QListWidget* MakeList(QWidget* parent, const char* name, const QString& accessible) {
-  auto* list = new QListWidget(parent);
-  list->setObjectName(QString::fromLatin1(name));
-  list->setAccessibleName(accessible);
+  auto* list = frontend::Named(new QListWidget(parent), name, accessible);
   list->setFont(ListingFont());
   list->setUniformItemSizes(true);
   return list;
 }
 
 QPushButton* MakeButton(QWidget* parent, const char* name, const char* caption) {
-  auto* b = new QPushButton(QString::fromLatin1(caption), parent);
-  b->setObjectName(QString::fromLatin1(name));
-  b->setAccessibleName(QString::fromLatin1(caption));
+  auto* b = frontend::Named(new QPushButton(QString::fromLatin1(caption), parent), name, QString::fromLatin1(caption));
   b->setAutoDefault(false);
   return b;
 }
