@@ -65,14 +65,21 @@ void FillTable(int count) {
   }
 }
 
-void BM_ShowDisassembly64KB(benchmark::State& state) {
+// The instruction table, the code in the image and an empty breakpoint table;
+// false (the benchmark skipped) without the table.
+bool Prepare(benchmark::State& state) {
   if (!LoadTable()) {
     state.SkipWithError("instruction table not loaded");
-    return;
+    return false;
   }
   settings::SfrCount = 0;
   FillCode();
   debugger::ClearBreakpoints();
+  return true;
+}
+
+void BM_ShowDisassembly64KB(benchmark::State& state) {
+  if (!Prepare(state)) return;
   std::int64_t lines = 0;
   for (auto _ : state) {
     debugger::ShowDisassembly();
@@ -83,13 +90,7 @@ void BM_ShowDisassembly64KB(benchmark::State& state) {
 }
 
 void BM_RefreshDisassembler64KB(benchmark::State& state) {
-  if (!LoadTable()) {
-    state.SkipWithError("instruction table not loaded");
-    return;
-  }
-  settings::SfrCount = 0;
-  FillCode();
-  debugger::ClearBreakpoints();
+  if (!Prepare(state)) return;
   debugger::ShowDisassembly();
   FillTable(static_cast<int>(state.range(0)));
   std::int64_t lines = 0;
