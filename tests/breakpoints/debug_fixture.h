@@ -42,8 +42,8 @@ inline std::string ShippedTable() {
   return ss.str();
 }
 
-// The board's kernel entry, which every patch calls: DA E0 24 00.
-constexpr std::int32_t kEntry = commandtest::kKernelAddr;
+// The patch on the board: the far call of its kernel entry.
+inline const Bytes kPatch{0xDA, 0xE0, 0x24, 0x00};
 constexpr std::uint16_t kInitialSp = 0xFC00;
 
 // User code at 1000h (segment 0), each instruction with its length:
@@ -98,7 +98,7 @@ class DebugTest : public commandtest::LineTest {
     }
   }
 
-  // Pumps the loop until cond holds or a second has passed.
+  // Pumps the loop until cond holds or two seconds have passed.
   static bool PumpUntil(const std::function<bool()>& cond) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
     while (!cond() && std::chrono::steady_clock::now() < end) platform::DoEvents();
@@ -128,7 +128,7 @@ class DebugTest : public commandtest::LineTest {
 
   // The board's code at addr is the patch (true) or the given original bytes.
   bool BoardHasPatch(std::int32_t addr) const {
-    return board->PeekBlock(static_cast<std::uint32_t>(addr), 4) == Bytes{0xDA, 0xE0, 0x24, 0x00};
+    return board->PeekBlock(static_cast<std::uint32_t>(addr), 4) == kPatch;
   }
   Bytes BoardCode(std::int32_t addr, std::size_t n) const {
     return board->PeekBlock(static_cast<std::uint32_t>(addr), n);
@@ -139,24 +139,26 @@ class DebugTest : public commandtest::LineTest {
     for (int i = 0; i < debugger::BreakpointCount; ++i) out.push_back(debugger::Breakpoints[i].Address);
     return out;
   }
-  // The jump frames the PC sent since the trace was cleared, by address.
-  std::vector<std::int32_t> Jumps() const {
+  // The addresses of the frames with this code that the PC sent since the
+  // trace was cleared.
+  std::vector<std::int32_t> FrameAddresses(std::uint8_t code) const {
     std::vector<std::int32_t> out;
     for (const SentFrame& f : MainFrames(FromPc()))
-      if (f.code == 0x41) out.push_back(f.addr);
+      if (f.code == code) out.push_back(f.addr);
     return out;
   }
+  // The jump frames.
+  std::vector<std::int32_t> Jumps() const { return FrameAddresses(0x41); }
   // The jumps since the trace was cleared that start the target past the first
   // byte of a patch on the board, so that it would run the patch's end as code.
   // patched: the addresses of the patches on the board when the trace was cleared.
   std::vector<std::int32_t> JumpsIntoPatches(std::set<std::int32_t> patched) const {
     const Bytes pc = FromPc();
-    const Bytes patch{0xDA, 0xE0, 0x24, 0x00};
     std::vector<std::int32_t> out;
     for (const SentFrame& f : MainFrames(pc)) {
       if (f.code == 0x84 && f.count == 4) {
         const auto data = pc.begin() + static_cast<long>(f.at) + 6;
-        if (Bytes(data, data + 4) == patch)
+        if (Bytes(data, data + 4) == kPatch)
           patched.insert(f.addr);
         else
           patched.erase(f.addr);
@@ -167,13 +169,8 @@ class DebugTest : public commandtest::LineTest {
     }
     return out;
   }
-  // The block writes since the trace was cleared, by address.
-  std::vector<std::int32_t> Writes() const {
-    std::vector<std::int32_t> out;
-    for (const SentFrame& f : MainFrames(FromPc()))
-      if (f.code == 0x84) out.push_back(f.addr);
-    return out;
-  }
+  // The block writes.
+  std::vector<std::int32_t> Writes() const { return FrameAddresses(0x84); }
 };
 
 }  // namespace debugtest
