@@ -64,6 +64,12 @@ std::array<std::uint8_t, 4> PatchBytes() {
           static_cast<std::uint8_t>((m >> 8) & 0xFF)};
 }
 
+bool RoomForBreakpoint() {
+  if (BreakpointCount < kBreakpointCapacity) return true;
+  platform::MessageBox("Too many breakpoints ! Delete a breakpoint first.");
+  return false;
+}
+
 std::int16_t FindBreakpoint(std::int32_t addr) {
   for (std::int16_t i = 0; i < BreakpointCount; ++i)
     if (Breakpoints[i].Address == addr) return i;
@@ -94,10 +100,7 @@ void RestoreBreakpoint(std::int16_t index) {
 }
 
 std::int16_t AddBreakpoint(std::int32_t addr) {
-  if (BreakpointCount >= kBreakpointCapacity) {
-    platform::MessageBox("Too many breakpoints ! Delete a breakpoint first.");
-    return kBreakpointFull;
-  }
+  if (!RoomForBreakpoint()) return kBreakpointFull;
   if (addr < 0 || addr + 3 >= memory::kMemSize) {
     platform::MessageBox("Breakpoint at " + Addr6(addr) + " not set: outside the address space !");
     return kBreakpointOutside;

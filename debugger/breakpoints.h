@@ -27,6 +27,9 @@ extern std::int16_t BreakpointCount;
 // The patch for the current MonitorStart: DA, segment, low byte, high byte.
 std::array<std::uint8_t, 4> PatchBytes();
 
+// False, with a message box, when the table holds no room for another entry.
+bool RoomForBreakpoint();
+
 // Adds and installs a breakpoint at addr. Refused, with a message box, when
 // the table is full, when the 4 bytes would overlap another installed
 // breakpoint (one at the same address is fine: the two share its code), when

@@ -14,7 +14,6 @@
 #include "link/transport.h"
 #include "link/unsolicited.h"
 #include "memory/memory_image.h"
-#include "platform/dialogs.h"
 #include "platform/timer.h"
 #include "settings/globals.h"
 #include "settings/sfr_table.h"
@@ -185,13 +184,6 @@ void EndRunThatNeverStopped() {
   RefreshDisassembler();
 }
 
-// Before GO or STEP adds its temporary breakpoint.
-bool RoomForTemporary() {
-  if (BreakpointCount < kBreakpointCapacity) return true;
-  platform::MessageBox("Too many breakpoints ! Delete a breakpoint first.");
-  return false;
-}
-
 // The temporary breakpoint at the instruction after the current one. When it
 // is refused, the breakpoint the run would have started from (start, or -1)
 // goes back in and nothing runs.
@@ -219,7 +211,7 @@ void BGo_Click() {
   EndRunThatNeverStopped();
   const std::int16_t start = StartBreakpoint();
   if (start >= 0) {
-    if (!RoomForTemporary()) return;
+    if (!RoomForBreakpoint()) return;
     RestoreBreakpoint(start);  // so that the instruction there can run
     if (!ArmTemporaryAtNext(start)) return;
     SetState(5);
@@ -233,7 +225,7 @@ void BStep_Click() {
   if (Blocked() || settings::TargetState != 1) return;
   BusyGuard guard;
   EndRunThatNeverStopped();
-  if (!RoomForTemporary()) return;
+  if (!RoomForBreakpoint()) return;
   const std::int16_t start = StartBreakpoint();
   if (start >= 0) RestoreBreakpoint(start);  // the code is back before the next position is worked out
   if (!ArmTemporaryAtNext(start)) return;

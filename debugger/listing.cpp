@@ -24,6 +24,14 @@ void Changed() {
   if (changedView) changedView();
 }
 
+// No line and no selection; a view refills.
+void EmptyLines() {
+  listing.IDisassemble.clear();
+  listing.IBreakpoints.clear();
+  listing.ListIndex = -1;
+  ++listing.generation;
+}
+
 // The lines of one selected range, then its separator.
 void ListRange(std::int32_t start, std::int32_t end) {
   std::int32_t a = start & ~1;  // an odd start is listed from the even address before it
@@ -67,10 +75,7 @@ void SelectListingLine(int index) {
 }
 
 std::int16_t ShowDisassembly() {
-  listing.IDisassemble.clear();
-  listing.IBreakpoints.clear();
-  listing.ListIndex = -1;
-  ++listing.generation;
+  EmptyLines();
   if (showView) showView();
   ExtrCount = ExtpCount = ExtsCount = 0;
   {
@@ -97,10 +102,7 @@ void RefreshDisassembler() {
 }
 
 void ClearListing() {
-  listing.IDisassemble.clear();
-  listing.IBreakpoints.clear();
-  listing.ListIndex = -1;
-  ++listing.generation;
+  EmptyLines();
   Changed();
 }
 
