@@ -128,11 +128,7 @@ QWidget* FConfigure::BuildRegisters() {
   grid->setRowStretch(9, 1);
 
   for (int i = 0; i < kRegisterBoxes; ++i) {
-    connect(registers_[i], &QLineEdit::textEdited, this, [this, i] {
-      std::string text = FromLatin1(registers_[i]->text());
-      targetconfig::RegisterEdited(i, text);
-      if (Latin1(text) != registers_[i]->text()) registers_[i]->setText(Latin1(text));
-    });
+    OnEdited(registers_[i], [i](std::string& text) { targetconfig::RegisterEdited(i, text); });
     OnFocusLeft(registers_[i], [this, i] { RegisterLeft(i); });
   }
   return frame;

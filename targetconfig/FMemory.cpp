@@ -134,22 +134,10 @@ void FMemory::Build() {
 
   OnFocusLeft(name_, [this] { editor_.NameLeft(FromLatin1(name_->text())); });
   connect(type_, &QComboBox::activated, this, [this] { editor_.TypeLeft(FromLatin1(type_->currentText())); });
-  connect(blank_, &QLineEdit::textEdited, this, [this] {
-    std::string text = FromLatin1(blank_->text());
-    editor_.BlankEdited(text);
-    if (Latin1(text) != blank_->text()) blank_->setText(Latin1(text));
-  });
+  OnEdited(blank_, [this](std::string& text) { editor_.BlankEdited(text); });
   OnFocusLeft(blank_, [this] { editor_.BlankLeft(FromLatin1(blank_->text())); });
-  connect(burst_, &QLineEdit::textEdited, this, [this] {
-    std::string text = FromLatin1(burst_->text());
-    editor_.BurstsizeEdited(text);
-    if (Latin1(text) != burst_->text()) burst_->setText(Latin1(text));
-  });
-  OnFocusLeft(burst_, [this] {
-    std::string text = FromLatin1(burst_->text());
-    editor_.BurstsizeLeft(text);
-    burst_->setText(Latin1(text));
-  });
+  OnEdited(burst_, [this](std::string& text) { editor_.BurstsizeEdited(text); });
+  OnFocusLeft(burst_, [this] { BurstsizeLeft(); });
   OnFocusLeft(driverPath_, [this] {
     // A box left as it was shown has nothing to store.
     const std::string text = FromLatin1(driverPath_->text());
@@ -236,15 +224,17 @@ void FMemory::Browse() {
   driverPath_->setText(Latin1(MemUnitEdit.DriverPath));
 }
 
+void FMemory::BurstsizeLeft() {
+  std::string text = FromLatin1(burst_->text());
+  editor_.BurstsizeLeft(text);
+  burst_->setText(Latin1(text));
+}
+
 void FMemory::CommitFocused() {
   QWidget* f = focusWidget();
   if (f == name_) editor_.NameLeft(FromLatin1(name_->text()));
   if (f == blank_) editor_.BlankLeft(FromLatin1(blank_->text()));
-  if (f == burst_) {
-    std::string text = FromLatin1(burst_->text());
-    editor_.BurstsizeLeft(text);
-    burst_->setText(Latin1(text));
-  }
+  if (f == burst_) BurstsizeLeft();
   if (f == driverPath_ && FromLatin1(driverPath_->text()) != MemUnitEdit.DriverPath)
     editor_.DriverPathLeft(FromLatin1(driverPath_->text()));
 }

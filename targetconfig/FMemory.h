@@ -48,6 +48,9 @@ class FMemory : public QDialog {
   void Build();
   void Ok();
   void Browse();
+  // The burst size box was left: its text goes into the copy, or the stored
+  // size comes back.
+  void BurstsizeLeft();
   // The leave handler of the box that has the focus, for a button pressed
   // from the keyboard (which leaves the focus where it was).
   void CommitFocused();

@@ -39,10 +39,7 @@ FMemoryActivate::FMemoryActivate(FMemory* editor, QWidget* parent) : QDialog(par
   all->addLayout(okCancel.Row());
 
   // The mask is checked at every keystroke, the register when it is left.
-  connect(mask_, &QLineEdit::textEdited, this, [this] {
-    std::string text = FromLatin1(mask_->text());
-    if (!CheckHexBox(text)) mask_->setText(Latin1(text));
-  });
+  OnEdited(mask_, [](std::string& text) { CheckHexBox(text); });
   OnFocusLeft(register_, [this] { CheckRegister(); });
   connect(okCancel.ok, &QPushButton::clicked, this, &FMemoryActivate::Ok);
   connect(okCancel.cancel, &QPushButton::clicked, this, &QDialog::reject);

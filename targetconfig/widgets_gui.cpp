@@ -84,6 +84,14 @@ frontend::OkCancel MakeOkCancel(QWidget* dialog) {
   return buttons;
 }
 
+void OnEdited(QLineEdit* box, std::function<void(std::string&)> check) {
+  QObject::connect(box, &QLineEdit::textEdited, box, [box, check = std::move(check)] {
+    std::string text = FromLatin1(box->text());
+    check(text);
+    if (Latin1(text) != box->text()) box->setText(Latin1(text));
+  });
+}
+
 void OnFocusLeft(QWidget* w, std::function<void()> fn) { new FocusLeft(w, std::move(fn)); }
 
 std::vector<int> SelectedRows(const QListWidget* list) {

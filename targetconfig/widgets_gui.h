@@ -38,6 +38,10 @@ QGroupBox* MakeFrame(QWidget* parent, const QString& caption);
 // windows, Cancel does not take Enter over while it has the focus.
 frontend::OkCancel MakeOkCancel(QWidget* dialog);
 
+// check runs after every edit the user makes in box, with the box's text; a
+// text it changes is put into the box.
+void OnEdited(QLineEdit* box, std::function<void(std::string&)> check);
+
 // fn runs when w loses the keyboard focus to another control of its window
 // (not when the whole window is left, as for a message box).
 void OnFocusLeft(QWidget* w, std::function<void()> fn);
