@@ -26,8 +26,6 @@ class FFlash : public QDialog {
   // Fills the list for the unit chosen in the unit list.
   void RefreshSectionList();
 
-  const targetconfig::FlashDialog& model() const { return model_; }
-
  private:
   void Ok();
   void Decode();

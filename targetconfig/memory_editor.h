@@ -32,7 +32,6 @@ class MemoryEditor {
  public:
   // Copies unit index of the table into the working copy.
   void GetMemUnit(int index);
-  int EditIndex() const { return editIndex_; }
 
   // Appends to the working copy; a full list gets a message and false.
   bool AddRegion(std::int32_t start, std::int32_t length, bool mappable, std::int32_t mapAddress,
