@@ -52,10 +52,12 @@ platform::Timer& XSITimer() {
   return *timer;
 }
 
-void StartTimer() {
+// WaitFlag 0 and the timer (re)started with an interval of ms.
+void StartTimer(int ms = settings::Timeout) {
+  WaitFlag = 0;
   platform::Timer& t = XSITimer();
   t.SetEnabled(false);
-  t.SetInterval(settings::Timeout);
+  t.SetInterval(ms);
   t.SetEnabled(true);
 }
 
@@ -74,12 +76,14 @@ void ReportPortError() {
   platform::MessageBox(kPortErrorText);
 }
 
+// The bits of one character on the line: start, data, parity, stop.
+int CharBits() { return 1 + settings::DataBits + (settings::Parity == 0 ? 0 : 1) + settings::StopBits; }
+long long LineBaud() { return settings::BaudRate > 0 ? settings::BaudRate : 9600; }
+
 // How long the output may take to leave: Timeout plus the bytes' time on the
 // line.
 int DrainLimitMs(std::size_t count) {
-  const int bits = 1 + settings::DataBits + (settings::Parity == 0 ? 0 : 1) + settings::StopBits;
-  const long long baud = settings::BaudRate > 0 ? settings::BaudRate : 9600;
-  const long long lineMs = static_cast<long long>(count) * bits * 1000 / baud + 1;
+  const long long lineMs = static_cast<long long>(count) * CharBits() * 1000 / LineBaud() + 1;
   const long long total = (settings::Timeout > 0 ? settings::Timeout : 0) + lineMs;
   return total > 0x7FFFFFFF ? 0x7FFFFFFF : static_cast<int>(total);
 }
@@ -93,9 +97,7 @@ int DrainLimitMs(std::size_t count) {
 constexpr long kCollectMaxUs = 4000;
 constexpr long kCollectMinUs = 1000;
 std::chrono::microseconds CollectTime(int missing) {
-  const int bits = 1 + settings::DataBits + (settings::Parity == 0 ? 0 : 1) + settings::StopBits;
-  const long long baud = settings::BaudRate > 0 ? settings::BaudRate : 9600;
-  const long long us = static_cast<long long>(missing) * bits * 1000000 / baud / 2;
+  const long long us = static_cast<long long>(missing) * CharBits() * 1000000 / LineBaud() / 2;
   if (us < kCollectMinUs) return std::chrono::microseconds(0);
   return std::chrono::microseconds(us < kCollectMaxUs ? us : kCollectMaxUs);
 }
@@ -118,7 +120,6 @@ bool WriteAndDrain(const std::uint8_t* data, std::size_t count) {
 void XSITimer_Timer() { WaitFlag = 1; }
 
 void CommonWait(const std::function<bool()>& done) {
-  WaitFlag = 0;
   StartTimer();
   while (!done() && WaitFlag == 0) platform::DoEvents();
   StopTimer();
@@ -137,11 +138,7 @@ void ProgressWait(std::int32_t count) {
     if (WaitFlag == 1) {
       const auto silent = std::chrono::duration_cast<std::chrono::milliseconds>(clock::now() - lastByte).count();
       if (silent >= settings::Timeout) break;
-      WaitFlag = 0;
-      platform::Timer& t = XSITimer();
-      t.SetEnabled(false);
-      t.SetInterval(static_cast<int>(settings::Timeout - silent));
-      t.SetEnabled(true);
+      StartTimer(static_cast<int>(settings::Timeout - silent));
     } else if (WaitFlag != 0) {
       break;
     }
@@ -182,7 +179,6 @@ void SSSendN(std::vector<std::uint8_t>& data, std::int32_t count) {
     return;
   }
   port.SetInputLen(count);
-  WaitFlag = 0;
   StartTimer();
   Trace(">", data.data(), static_cast<std::size_t>(count));
   if (!port.Output(data.data(), static_cast<std::size_t>(count))) {
@@ -209,7 +205,6 @@ void SSReceiveN(std::vector<std::uint8_t>& data, std::int32_t count, std::int16_
   status = -1;
   if (ExchangeEnded()) return;
   platform::SerialPort& port = XSerialInterface();
-  WaitFlag = 0;
   StartTimer();
   port.SetInputLen(count);
   ProgressWait(count);
