@@ -45,24 +45,23 @@ std::int32_t ImageWord(std::int32_t addr) {
   return WordOf(memory::GetMemByte(addr), memory::GetMemByte(addr + 1));
 }
 
-// The checksum exchange that ends a block frame: -5, -3 or -4 for its failed
-// tests (the block's Valid marks cleared for the last two, and blockFailed
-// set), else result.
-std::int16_t ChecksumExchange(std::int16_t result, std::int32_t addr, std::int32_t count, std::uint8_t checksum,
-                              bool& blockFailed) {
+// The end of a block frame: the closing acknowledge (-2), then the checksum
+// exchange (-5, -3, -4); result holds the code of the last failed test. True
+// when the closing acknowledge, the checksum or its acknowledge failed: the
+// block's Valid marks are cleared then.
+bool BlockEnd(std::int16_t& result, std::int32_t addr, std::int32_t count, std::uint8_t checksum) {
+  bool blockFailed = false;
+  auto blockFails = [&](std::int16_t code) {
+    if (!blockFailed) SetValid(addr, count, false);
+    blockFailed = true;
+    result = code;
+  };
+  if (!Got(settings::A_ACK2)) blockFails(-2);
   SSSend(settings::C_GETCHECKSUM);
   if (!Got(settings::A_ACK1)) result = -5;
-  if (SSReceive() != checksum) {
-    SetValid(addr, count, false);
-    blockFailed = true;
-    result = -3;
-  }
-  if (!Got(settings::A_ACK2)) {
-    SetValid(addr, count, false);
-    blockFailed = true;
-    result = -4;
-  }
-  return result;
+  if (SSReceive() != checksum) blockFails(-3);
+  if (!Got(settings::A_ACK2)) blockFails(-4);
+  return blockFailed;
 }
 
 // The image bytes of a block and their Defined marks, to put back when the
@@ -187,12 +186,8 @@ std::int16_t Cmd_Write(std::int32_t addr, std::int32_t count) {
   const std::uint8_t checksum = BlockChecksum(data);
   SSSendN(data, count);  // on K-Line data takes the echo; the checksum is kept apart
 
-  bool blockFailed = false;
-  if (!Got(settings::A_ACK2)) {
-    SetValid(addr, count, false);
-    result = -2;
-  }
-  return ChecksumExchange(result, addr, count, checksum, blockFailed);
+  (void)BlockEnd(result, addr, count, checksum);
+  return result;
 }
 
 std::int16_t Cmd_Read(std::int32_t addr, std::int32_t count) {
@@ -221,17 +216,10 @@ std::int16_t Cmd_Read(std::int32_t addr, std::int32_t count) {
     }
     checksum = BlockChecksum(data);
   }
-  bool blockFailed = false;
-  if (!Got(settings::A_ACK2)) {
-    SetValid(addr, count, false);
-    blockFailed = true;
-    result = -2;
-  }
-  result = ChecksumExchange(result, addr, count, checksum, blockFailed);
   // A lost byte makes the closing acknowledge look like the last data byte:
   // bytes that the closing tests do not confirm must not stand in the image
   // as the target's.
-  if (blockFailed) before.Restore();
+  if (BlockEnd(result, addr, count, checksum)) before.Restore();
   return result;
 }
 
