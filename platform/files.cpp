@@ -17,15 +17,18 @@
 namespace platform {
 namespace {
 
+// The folder part of a path: "." when it has none.
+std::string FolderOf(const std::string& path) {
+  const auto slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
 std::string ExecutableFolder() {
   std::vector<char> buf(4096);
   ssize_t n = readlink("/proc/self/exe", buf.data(), buf.size() - 1);
   if (n <= 0) return ".";
-  std::string exe(buf.data(), static_cast<std::size_t>(n));
-  auto slash = exe.rfind('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return exe.substr(0, slash);
+  return FolderOf(std::string(buf.data(), static_cast<std::size_t>(n)));
 }
 
 bool Exists(const std::string& path) {
@@ -136,12 +139,6 @@ namespace {
 // "<name>.tmp<pid>-XXXXXX".
 std::string TempPrefix(const std::string& final) { return final + ".tmp" + std::to_string(::getpid()) + "-"; }
 
-std::string FolderOf(const std::string& path) {
-  const auto slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
-
 // Removes the named temporaries of final that a process left behind when it
 // ended before renaming them (it crashed or was killed). Those of a process
 // that still runs are its own business.
@@ -190,11 +187,10 @@ bool AtomicFileWriter::Open(const std::string& name) {
   Abandon();
   final_ = ResolvePath(name);
   RemoveStaleTemporaries(final_);
-  // An unnamed file in the target's folder: a crash before the commit leaves
-  // nothing behind. Where the file system has no unnamed files, a named
-  // temporary that the next write of the same file removes when its writer
-  // is gone.
-  // The unnamed file gets its name through /proc at the commit.
+  // An unnamed file in the target's folder (named through /proc at the
+  // commit): a crash before the commit leaves nothing behind. Where the file
+  // system has no unnamed files, a named temporary that the next write of the
+  // same file removes when its writer is gone.
   static const bool canName = ::access("/proc/self/fd", F_OK) == 0;
   int fd = canName ? ::open(FolderOf(final_).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600) : -1;
   if (fd >= 0) {
