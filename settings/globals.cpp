@@ -91,7 +91,10 @@ std::int32_t ColorFgMonitor = 0;
 std::int32_t ColorFgValid = 0;
 std::int32_t ColorFgInvalid = 0;
 std::int32_t LogEnabled = 0;
-std::string FlashPasswords = "3,1,4,7,2,6,5,8";
+// The Flash / OTP dialog's first password list, also before any preference
+// load.
+constexpr const char* kDefaultFlashPasswords = "3,1,4,7,2,6,5,8";
+std::string FlashPasswords = kDefaultFlashPasswords;
 
 std::function<void()> ApplyLinkSettings;
 
@@ -196,7 +199,7 @@ void DefaultPreferences() {
   ColorFgMonitor = 0x7777;
   ColorFgValid = 0;
   ColorFgInvalid = 0xFF;
-  FlashPasswords = "3,1,4,7,2,6,5,8";
+  FlashPasswords = kDefaultFlashPasswords;
 }
 
 }  // namespace settings
