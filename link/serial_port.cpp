@@ -4,6 +4,7 @@
 
 #include "frontend/host.h"
 #include "frontend/terminal.h"
+#include "link/com_settings.h"
 #include "link/transport.h"
 #include "link/unsolicited.h"
 #include "memory/text_helpers.h"
@@ -61,13 +62,13 @@ void get_preferences() {
 
   // A value outside its list (from a preference file) leaves the list's
   // choice as it was, as the baud-rate list does; the port still gets it.
-  auto show = [](int& index, int value, int entries) {
-    if (value >= 0 && value < entries) index = value;
+  auto show = [](int& index, int value, const std::vector<std::string>& entries) {
+    if (value >= 0 && value < static_cast<int>(entries.size())) index = value;
   };
-  show(ComDialog.portIndex, settings::ComPort - 1, 4);
-  show(ComDialog.parityIndex, settings::Parity, 3);
-  show(ComDialog.dataBitsIndex, settings::DataBits - 7, 2);
-  show(ComDialog.stopBitsIndex, settings::StopBits - 1, 2);
+  show(ComDialog.portIndex, settings::ComPort - 1, kPortEntries);
+  show(ComDialog.parityIndex, settings::Parity, kParityEntries);
+  show(ComDialog.dataBitsIndex, settings::DataBits - 7, kDataEntries);
+  show(ComDialog.stopBitsIndex, settings::StopBits - 1, kStopEntries);
   ComDialog.kline = settings::KLine == 1;
   ComDialog.baudIndex = BaudRateIndex(settings::BaudRate, ComDialog.baudIndex);
   frontend::host().ShowLinkSettings();
