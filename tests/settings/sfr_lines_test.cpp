@@ -4,6 +4,7 @@
 #include "memory/memory_image.h"
 #include "settings/sfr_lines.h"
 #include "settings/sfr_table.h"
+#include "settings_fixture.h"
 #include "test_support.h"
 
 namespace {
@@ -18,11 +19,7 @@ class SfrWindowTest : public ::testing::Test {
     Table("SFR 0xFF10 PSW;\nSFR 0xFE12 SP;\nESFR 0xF000 AVERYLONGNAME;\nSFR 0xFF12 DPP0;\n");
     host.calls.clear();
   }
-  void Table(const std::string& text) {
-    std::string crlf;
-    for (char c : text) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
-    settings::LoadSfrFile(folder.Write("t.sfr", crlf));
-  }
+  void Table(const std::string& text) { settings::LoadSfrFile(folder.Write("t.sfr", settingstest::Crlf(text))); }
   std::int16_t Index(const char* name) { return settings::FindSfr(name); }
   Lines Names() {
     Lines out;
