@@ -15,6 +15,7 @@
 #include <ctime>
 #include <memory>
 
+#include "bench/cpu_time.h"
 #include "link/frames.h"
 #include "link/serial_port.h"
 #include "link/transport.h"
@@ -53,11 +54,7 @@ double Seconds(std::chrono::steady_clock::duration d) { return std::chrono::dura
 
 // CPU time of the calling thread: the PC side's alone, without the board's
 // thread.
-double ThreadCpuSeconds() {
-  timespec ts{};
-  ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-  return ts.tv_sec + ts.tv_nsec / 1e9;
-}
+double ThreadCpuSeconds() { return bench::CpuSeconds(CLOCK_THREAD_CPUTIME_ID); }
 
 void Transfer(benchmark::State& state, bool download) {
   LinkSettings(2000);
@@ -98,11 +95,7 @@ void Transfer(benchmark::State& state, bool download) {
 void BM_Download64K(benchmark::State& state) { Transfer(state, true); }
 void BM_Upload64K(benchmark::State& state) { Transfer(state, false); }
 
-double ProcessCpuSeconds() {
-  timespec ts{};
-  ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-  return ts.tv_sec + ts.tv_nsec / 1e9;
-}
+double ProcessCpuSeconds() { return bench::CpuSeconds(CLOCK_PROCESS_CPUTIME_ID); }
 
 // A line nobody talks on: a pseudo-terminal whose other end stays open and
 // silent, so that the process's CPU time is the wait's own.

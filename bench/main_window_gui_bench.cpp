@@ -24,6 +24,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/cpu_time.h"
 #include "frontend/terminal.h"
 #include "link/serial_port.h"
 #include "memory/memory_image.h"
@@ -40,11 +41,8 @@ constexpr double kLineBytesPerSecond = kBaud / 10.0;
 constexpr int kTotal = 64 * 1024;
 constexpr std::int32_t kBase = 0x20000;
 
-double ThreadCpuSeconds() {
-  timespec ts{};
-  ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-  return ts.tv_sec + ts.tv_nsec / 1e9;
-}
+// CPU time of the window thread, without the board's.
+double ThreadCpuSeconds() { return bench::CpuSeconds(CLOCK_THREAD_CPUTIME_ID); }
 
 // Runs the window's message loop for ms milliseconds.
 void RunLoop(int ms) {
