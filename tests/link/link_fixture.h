@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -35,6 +36,19 @@ using targetsim::Millis;
 constexpr int kTimeout = 150;  // ms: every wait for a missing byte costs this much
 
 using testsupport::HexText;
+
+// Runs the loop for a while (for events that must not come).
+inline void Pump(int ms) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  while (std::chrono::steady_clock::now() < end) platform::DoEvents();
+}
+
+// Runs the loop until cond holds or a second passed.
+inline bool PumpUntil(const std::function<bool()>& cond) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+  while (!cond() && std::chrono::steady_clock::now() < end) platform::DoEvents();
+  return cond();
+}
 
 class LinkTest : public ::testing::Test {
  protected:

@@ -20,19 +20,6 @@ namespace {
 using targetsim::LineFault;
 using targetsim::LineFaultKind;
 
-// Runs the loop for a while (for events that must not come).
-void Pump(int ms) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-  while (std::chrono::steady_clock::now() < end) platform::DoEvents();
-}
-
-// Runs the loop until cond holds or a second passed.
-bool PumpUntil(const std::function<bool()>& cond) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(1);
-  while (!cond() && std::chrono::steady_clock::now() < end) platform::DoEvents();
-  return cond();
-}
-
 class TransportTest : public LinkTest {};
 
 TEST_F(TransportTest, ReceiveOnASilentLineTimesOut) {

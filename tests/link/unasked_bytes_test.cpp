@@ -12,12 +12,6 @@
 namespace linktest {
 namespace {
 
-bool PumpUntil(const std::function<bool()>& cond) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(1);
-  while (!cond() && std::chrono::steady_clock::now() < end) platform::DoEvents();
-  return cond();
-}
-
 class UnaskedBytes : public LinkTest {
  protected:
   void SetUp() override {
