@@ -126,6 +126,9 @@ class LinkTest : public ::testing::Test {
   std::unique_ptr<targetsim::Board> board;
 };
 
+// The transport's tests and the port's (transport_test.cpp, port_test.cpp).
+class TransportTest : public LinkTest {};
+
 inline bool AllValid(std::int32_t addr, std::int32_t count) {
   for (std::int32_t i = 0; i < count; ++i)
     if (!memory::IsMemValid(addr + i)) return false;
