@@ -4,7 +4,6 @@
 
 #include <QAbstractButton>
 #include <QAction>
-#include <algorithm>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEvent>
@@ -20,6 +19,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "commands/connection.h"
 #include "commands/sfr_refresh.h"
@@ -241,8 +241,7 @@ void FToviRex::OnCommandEnter() {
   // While an exchange holds the link the line waits, unchanged, for the next
   // Enter.
   if (targetlink::LinkHeld()) return;
-  const QByteArray line = command_->text().toLatin1();
-  ui::CommandLineEnter(std::string(line.constData(), static_cast<std::size_t>(line.size())));
+  ui::CommandLineEnter(platform::FromLatin1(command_->text()));
   command_->clear();
 }
 

@@ -105,7 +105,7 @@ void MemoryViewWidget::Build() {
   address_->setTextMargins(0, 0, 0, 0);
   address_->installEventFilter(this);
   connect(address_, &QLineEdit::textEdited, this, [this](const QString& t) {
-    model_.AddressChanged(t.toLatin1().toStdString());
+    model_.AddressChanged(platform::FromLatin1(t));
     Sync();
   });
   connect(address_, &QLineEdit::returnPressed, this, [this] {
