@@ -7,6 +7,7 @@
 #include <QPixmap>
 #include <QPointer>
 
+#include "frontend/controls_gui.h"
 #include "platform/latin1.h"
 #include "ui/version.h"
 
@@ -42,9 +43,7 @@ QPixmap ChipPicture() {
 }
 
 QLabel* Label(const QString& text, const char* name, QWidget* parent) {
-  auto* label = new QLabel(text, parent);
-  label->setObjectName(name);
-  label->setAccessibleName(text);
+  auto* label = frontend::Named(new QLabel(text, parent), name, text);
   label->setTextFormat(Qt::PlainText);
   return label;
 }
@@ -52,14 +51,11 @@ QLabel* Label(const QString& text, const char* name, QWidget* parent) {
 }  // namespace
 
 FAbout::FAbout(QWidget* parent) : QDialog(parent) {
-  setObjectName("FAbout");
+  frontend::Named(this, "FAbout", "About ToviRex");
   setWindowTitle("About ToviRex");
-  setAccessibleName("About ToviRex");
   setModal(true);
 
-  auto* image = new QLabel(this);
-  image->setObjectName("IImage");
-  image->setAccessibleName("TOVIREX_Quarn");
+  auto* image = frontend::Named(new QLabel(this), "IImage", "TOVIREX_Quarn");
   image->setPixmap(ChipPicture());
 
   QLabel* name = Label("TOVIREX_Quarn", "LName", this);

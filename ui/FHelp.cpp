@@ -6,6 +6,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "frontend/controls_gui.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "ui/help_file.h"
@@ -15,12 +16,9 @@ QPointer<FHelp> g_help;
 }  // namespace
 
 FHelp::FHelp(QWidget* parent) : QWidget(parent, Qt::Window) {
-  setObjectName("FHelp");
+  frontend::Named(this, "FHelp", "Tovirex Help");
   setWindowTitle("Tovirex Help");
-  setAccessibleName("Tovirex Help");
-  browser_ = new QTextBrowser(this);
-  browser_->setObjectName("XHelpText");
-  browser_->setAccessibleName("Help text");
+  browser_ = frontend::Named(new QTextBrowser(this), "XHelpText", "Help text");
   // Links inside the file are followed here; the help names no outside pages.
   browser_->setOpenExternalLinks(false);
   browser_->setOpenLinks(true);

@@ -5,18 +5,16 @@
 #include <QProgressBar>
 #include <QVBoxLayout>
 
+#include "frontend/controls_gui.h"
+
 FInfo::FInfo(QWidget* parent) : QWidget(parent, Qt::Dialog) {
-  setObjectName("FInfo");
+  frontend::Named(this, "FInfo", "Launching Tovirex");
   setWindowTitle("Launching Tovirex");
-  setAccessibleName("Launching Tovirex");
 
-  text_ = new QLabel("Please wait while loading Tovirex ...", this);
-  text_->setObjectName("LInfo");
-  text_->setAccessibleName(text_->text());
+  const QString wait = "Please wait while loading Tovirex ...";
+  text_ = frontend::Named(new QLabel(wait, this), "LInfo", wait);
 
-  progress_ = new QProgressBar(this);
-  progress_->setObjectName("XProgress");
-  progress_->setAccessibleName("Progress");
+  progress_ = frontend::Named(new QProgressBar(this), "XProgress", "Progress");
   progress_->setRange(0, 100);
   progress_->setValue(0);
 

@@ -23,6 +23,7 @@
 
 #include "commands/connection.h"
 #include "commands/sfr_refresh.h"
+#include "frontend/controls_gui.h"
 #include "frontend/terminal.h"
 #include "link/transport.h"
 #include "platform/latin1.h"
@@ -49,9 +50,8 @@ QFont FixedFont() {
 }  // namespace
 
 FToviRex::FToviRex(QWidget* parent) : QMainWindow(parent) {
-  setObjectName("FToviRex");
+  frontend::Named(this, "FToviRex", "ToviRex_Quarn");
   setWindowTitle("ToviRex_Quarn");
-  setAccessibleName("ToviRex_Quarn");
   resize(1000, 760);
 
   auto* central = new QWidget(this);
@@ -64,9 +64,7 @@ FToviRex::FToviRex(QWidget* parent) : QMainWindow(parent) {
   auto* upper = new QWidget(central);
   auto* upperLayout = new QHBoxLayout(upper);
   upperLayout->setContentsMargins(0, 0, 0, 0);
-  memoryPlace_ = new QWidget(upper);
-  memoryPlace_->setObjectName("MemoryViewPlace");
-  memoryPlace_->setAccessibleName("Memory view");
+  memoryPlace_ = frontend::Named(new QWidget(upper), "MemoryViewPlace", "Memory view");
   memoryPlace_->setMinimumSize(600, 330);
   memoryPlace_->setLayout(new QVBoxLayout);
   memoryPlace_->layout()->setContentsMargins(0, 0, 0, 0);
@@ -75,14 +73,10 @@ FToviRex::FToviRex(QWidget* parent) : QMainWindow(parent) {
   upperLayout->addWidget(memoryPlace_, 3);
   upperLayout->addWidget(BuildSfrWindow(), 1);
 
-  terminal_ = new TerminalView(central);
-  terminal_->setObjectName("ITerminal");
-  terminal_->setAccessibleName("Terminal");
+  terminal_ = frontend::Named(new TerminalView(central), "ITerminal", "Terminal");
   terminal_->setFont(FixedFont());
 
-  command_ = new QLineEdit(central);
-  command_->setObjectName("TCommand");
-  command_->setAccessibleName("Command line");
+  command_ = frontend::Named(new QLineEdit(central), "TCommand", "Command line");
   command_->setFont(FixedFont());
   connect(command_, &QLineEdit::returnPressed, this, &FToviRex::OnCommandEnter);
 
@@ -96,15 +90,10 @@ FToviRex::FToviRex(QWidget* parent) : QMainWindow(parent) {
   layout->addWidget(command_);
 
   // A hidden button that nothing shows.
-  auto* hidden = new QPushButton("Command1", central);
-  hidden->setObjectName("Command1");
-  hidden->setAccessibleName("Command1");
-  hidden->hide();
+  frontend::Named(new QPushButton("Command1", central), "Command1", "Command1")->hide();
   setCentralWidget(central);
 
-  auto* bar = new QStatusBar(this);
-  bar->setObjectName("XStatusbar");
-  bar->setAccessibleName("Status");
+  auto* bar = frontend::Named(new QStatusBar(this), "XStatusbar", "Status");
   bar->setSizeGripEnabled(false);
   status_ = new QLabel(bar);
   status_->setObjectName("LStatus");
@@ -153,9 +142,7 @@ QWidget* FToviRex::BuildSfrWindow() {
   auto* box = new QWidget(this);
   auto* layout = new QVBoxLayout(box);
   layout->setContentsMargins(0, 0, 0, 0);
-  sfr_ = new QListWidget(box);
-  sfr_->setObjectName("ISfr");
-  sfr_->setAccessibleName("SFR window");
+  sfr_ = frontend::Named(new QListWidget(box), "ISfr", "SFR window");
   sfr_->setFont(FixedFont());
   sfr_->setMinimumWidth(230);
   connect(sfr_, &QListWidget::itemDoubleClicked, this, [this] { OnSfrChange(); });
@@ -170,9 +157,7 @@ QWidget* FToviRex::BuildSfrWindow() {
   for (const B& b : {B{"BAdd", "Add", &FToviRex::OnSfrAdd, false},
                      B{"BRemove", "Remove", &FToviRex::OnSfrRemove, false},
                      B{"BChange", "Change", &FToviRex::OnSfrChange, true}}) {
-    auto* button = new QPushButton(b.caption, box);
-    button->setObjectName(b.name);
-    button->setAccessibleName(b.caption);
+    auto* button = frontend::Named(new QPushButton(b.caption, box), b.name, b.caption);
     connect(button, &QPushButton::clicked, this, b.slot);
     row->addWidget(button);
     if (b.exchange) exchangeButtons_.push_back(button);

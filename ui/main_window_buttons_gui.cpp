@@ -8,6 +8,7 @@
 #include "commands/connection.h"
 #include "commands/flash_program.h"
 #include "commands/image_commands.h"
+#include "frontend/controls_gui.h"
 #include "settings/globals.h"
 #include "ui/FToviRex.h"
 #include "ui/button_icons_gui.h"
@@ -16,10 +17,8 @@
 
 QToolButton* FToviRex::AddButton(QWidget* row, const char* name, const char* toolTip, bool exchange,
                                  std::function<void()> run) {
-  auto* b = new QToolButton(row);
-  b->setObjectName(name);
-  b->setToolTip(QString::fromLatin1(toolTip));
-  b->setAccessibleName(QString::fromLatin1(toolTip));
+  auto* b = frontend::Named(new QToolButton(row), name, QString::fromLatin1(toolTip));
+  b->setToolTip(b->accessibleName());
   b->setIcon(ButtonIcon(name));
   b->setIconSize(QSize(28, 28));
   b->setAutoRaise(true);
@@ -73,9 +72,7 @@ QWidget* FToviRex::BuildButtons() {
   AddButton(row, "BASC02ASC1", "ASC02ASC1", true, [] { (void)commands::DoAsc02Asc1(); });
   layout->addStretch(1);
 
-  controller_ = new QLineEdit(row);
-  controller_->setObjectName("TController");
-  controller_->setAccessibleName("Controller type");
+  controller_ = frontend::Named(new QLineEdit(row), "TController", "Controller type");
   controller_->setReadOnly(true);
   controller_->setFocusPolicy(Qt::ClickFocus);
   controller_->setFixedWidth(170);

@@ -8,6 +8,7 @@
 #include "commands/connection.h"
 #include "commands/image_commands.h"
 #include "commands/reset_config.h"
+#include "frontend/controls_gui.h"
 #include "settings/globals.h"
 #include "ui/FToviRex.h"
 #include "ui/main_window_logic.h"
@@ -34,10 +35,7 @@ void FToviRex::AddSeparator(QMenu* menu, const char* name) {
 
 void FToviRex::BuildMenus() {
   auto addMenu = [this](const char* name, const char* title) {
-    QMenu* m = menuBar()->addMenu(QString::fromLatin1(title));
-    m->setObjectName(name);
-    m->setAccessibleName(QString::fromLatin1(title));
-    return m;
+    return frontend::Named(menuBar()->addMenu(QString::fromLatin1(title)), name, QString::fromLatin1(title));
   };
   // Results of the procedures are not used: each reports in the terminal.
   QMenu* file = addMenu("PFile", "File");

@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include "frontend/controls_gui.h"
 #include "platform/latin1.h"
 #include "ui/memory_view_canvas_gui.h"
 
@@ -52,10 +53,8 @@ QIcon SelectWindowIcon(const QColor& color) {
 }
 
 QToolButton* PictureButton(QWidget* parent, const char* name, const QString& toolTip, const QIcon& icon) {
-  auto* b = new QToolButton(parent);
-  b->setObjectName(QLatin1String(name));
+  auto* b = frontend::Named(new QToolButton(parent), name, toolTip);
   b->setToolTip(toolTip);
-  b->setAccessibleName(toolTip);
   b->setIcon(icon);
   b->setAutoRaise(false);
   // The keyboard stays in the cells, so that the cursor keys go on working.
@@ -88,18 +87,15 @@ void MemoryViewWidget::Build() {
   ascii_ = new ui::TextColumn(ui::TextColumn::Kind::Ascii, model_, m, this);
 
   for (int c = 0; c < ui::kViewColumns; ++c) {
-    auto* l = new QLabel(QStringLiteral("0%1").arg(c, 0, 16).toUpper(), this);
-    l->setObjectName(QStringLiteral("LColumn"));
-    l->setAccessibleName(l->text());
+    const QString heading = QStringLiteral("0%1").arg(c, 0, 16).toUpper();
+    auto* l = frontend::Named(new QLabel(heading, this), "LColumn", heading);
     l->setFont(m.font);
     l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     l->setIndent(m.textPad);
     headings_[c] = l;
   }
 
-  address_ = new QLineEdit(this);
-  address_->setObjectName(QStringLiteral("TActPage"));
-  address_->setAccessibleName(QStringLiteral("Address"));
+  address_ = frontend::Named(new QLineEdit(this), "TActPage", QStringLiteral("Address"));
   address_->setToolTip(QStringLiteral("Address of the first line"));
   address_->setFont(m.font);
   address_->setTextMargins(0, 0, 0, 0);
@@ -113,9 +109,7 @@ void MemoryViewWidget::Build() {
     Sync();
   });
 
-  scroll_ = new QScrollBar(Qt::Vertical, this);
-  scroll_->setObjectName(QStringLiteral("SMemPage"));
-  scroll_->setAccessibleName(QStringLiteral("Line in segment"));
+  scroll_ = frontend::Named(new QScrollBar(Qt::Vertical, this), "SMemPage", QStringLiteral("Line in segment"));
   scroll_->setRange(0, 4095);
   scroll_->setSingleStep(1);
   scroll_->setPageStep(16);
