@@ -31,9 +31,7 @@ TEST_F(ViewTest, TwoDigitsStoreTheByteAndMoveToTheNextCell) {
 }
 
 TEST_F(ViewTest, FullStopMakesTheByteUndefined) {
-  memory::SetMemByte(0x10, 0x55);
-  memory::SetMemDefined(0x10, true);
-  memory::SetMemValid(0x10, true);
+  PutValid(0x10, 0x55);
   view.RefreshMemory();
   FocusAt(0x10);
   Type(".");
@@ -117,9 +115,7 @@ TEST_F(ViewTest, EntryScrollStopsAtTheLastLineOfTheAddressSpace) {
 }
 
 TEST_F(ViewTest, CtrlShortcutReleaseIsNoCellEntry) {
-  memory::SetMemByte(0x40, 0x3C);
-  memory::SetMemDefined(0x40, true);
-  memory::SetMemValid(0x40, true);
+  PutValid(0x40, 0x3C);
   view.RefreshMemory();
   FocusAt(0x40);
   // Ctrl+C, Ctrl+D and Ctrl+F: the main window takes the press, the cell
@@ -239,9 +235,7 @@ TEST_F(ViewTest, UserScrollIsNotSwallowedAfterOneDigit) {
 }
 
 TEST_F(ViewTest, ReleaseOfAKeyNotTypedIntoTheCellIsNoEntry) {
-  memory::SetMemByte(0x101, 0x3C);
-  memory::SetMemDefined(0x101, true);
-  memory::SetMemValid(0x101, true);
+  PutValid(0x101, 0x3C);
   view.GotoPage(0x10);
   view.RefreshMemory();
   FocusAt(0);

@@ -70,9 +70,7 @@ TEST_F(WidgetTest, TypingIntoACellStoresTheByte) {
 }
 
 TEST_F(WidgetTest, CtrlShortcutLeavesTheCellAlone) {
-  memory::SetMemByte(0x05, 0x3C);
-  memory::SetMemDefined(0x05, true);
-  memory::SetMemValid(0x05, true);
+  PutValid(0x05, 0x3C);
   widget->Refresh();
   QWidget* cells = widget->Cells();
   QTest::mouseClick(cells, Qt::LeftButton, Qt::NoModifier, At(5));
@@ -88,9 +86,7 @@ TEST_F(WidgetTest, ShortcutWithCtrlLetGoFirstLeavesTheCellAlone) {
   widget->addAction(&download);
   int triggered = 0;
   QObject::connect(&download, &QAction::triggered, [&] { ++triggered; });
-  memory::SetMemByte(0x05, 0x3C);
-  memory::SetMemDefined(0x05, true);
-  memory::SetMemValid(0x05, true);
+  PutValid(0x05, 0x3C);
   widget->Refresh();
   QWidget* cells = widget->Cells();
   QTest::mouseClick(cells, Qt::LeftButton, Qt::NoModifier, At(5));

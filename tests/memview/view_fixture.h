@@ -62,6 +62,12 @@ class ViewTest : public ::testing::Test {
     memory::ClearSelections();
     for (const auto& r : ranges) memory::AddSelection(r.first, r.second);
   }
+  // A byte of the image as an upload leaves it: defined and valid.
+  static void PutValid(std::int32_t address, std::uint8_t value) {
+    memory::SetMemByte(address, value);
+    memory::SetMemDefined(address, true);
+    memory::SetMemValid(address, true);
+  }
   bool Marked(int cell) const { return view.page.background[cell] == settings::ColorBgMarked; }
 
   testsupport::ScriptedDialogs dialogs;
