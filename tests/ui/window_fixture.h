@@ -89,4 +89,11 @@ class WindowTest : public ::testing::Test {
   std::unique_ptr<FToviRex> window;
 };
 
+// The same with the status bar's text and the boxes' texts at hand.
+class MainWindow : public WindowTest {
+ protected:
+  QString Status() const { return window->statusBar()->findChild<QLabel*>("LStatus")->text(); }
+  std::vector<std::string> Asked() const { return dialogs.Texts(); }
+};
+
 }  // namespace uitest
