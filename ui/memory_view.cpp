@@ -73,13 +73,10 @@ void MemoryView::RefreshMemory() {
   // A redraw that changed the focused cell's text leaves it all selected, so
   // that the next digit typed replaces it.
   const std::string& now = page.text[static_cast<std::size_t>(focusCell)];
-  if (now != before) {
-    selStart = 0;
-    selLength = static_cast<int>(now.size());
-    caret = selLength;
-  } else {
+  if (now != before)
+    SelectAllInCell();
+  else
     caret = std::min(caret, static_cast<int>(now.size()));
-  }
 }
 
 void MemoryView::GotoPage(std::int32_t p) {
