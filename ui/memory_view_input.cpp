@@ -247,10 +247,7 @@ void MemoryView::CellEntry(int cell) {
   SkipScrollChange = 1;
   if (text.size() != 2) return;  // one digit: the byte holds it already, nothing is redrawn
   AdvanceCursor();
-  if (!CtrlDown && !ShiftSelecting) memory::ClearSelections();
-  SetScrollBar(ActPage & 0xFFF);
-  FocusCell(CursorCell());
-  RefreshMemory();
+  AfterMove();
 }
 
 void MemoryView::AdvanceCursor() {
