@@ -12,12 +12,13 @@
 #include "frontend/controls_gui.h"
 #include "link/com_settings.h"
 #include "link/serial_port.h"
+#include "platform/latin1.h"
 
 namespace {
 
 void Fill(QComboBox* list, const std::vector<std::string>& entries) {
   list->clear();
-  for (const std::string& e : entries) list->addItem(QString::fromLatin1(e.c_str()));
+  for (const std::string& e : entries) list->addItem(platform::Latin1(e));
 }
 
 }  // namespace
@@ -28,9 +29,7 @@ FComPort::FComPort(QWidget* parent) : QDialog(parent) {
   setModal(true);
   auto* form = new QFormLayout;
   auto list = [this, form](const char* object, const char* caption, const char* labelName) {
-    auto* box = new QComboBox(this);
-    box->setObjectName(object);
-    box->setAccessibleName(caption);
+    auto* box = frontend::Named(new QComboBox(this), object, caption);
     auto* label = new QLabel(caption, this);
     label->setObjectName(labelName);
     label->setBuddy(box);
@@ -42,9 +41,7 @@ FComPort::FComPort(QWidget* parent) : QDialog(parent) {
   dParity_ = list("DParity", "Parity", "LParity");
   dData_ = list("DData", "Data Bits", "LData");
   dStopbits_ = list("DStopbits", "Stop Bits", "LStopbits");
-  cKline_ = new QCheckBox("KLINE", this);
-  cKline_->setObjectName("CKline");
-  cKline_->setAccessibleName("KLINE");
+  cKline_ = frontend::Named(new QCheckBox("KLINE", this), "CKline", "KLINE");
   form->addRow(QString(), cKline_);
 
   const frontend::OkCancel okCancel(this);

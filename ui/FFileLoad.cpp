@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "frontend/controls_gui.h"
 #include "ui/file_browser_gui.h"
 
 FFileLoad::FFileLoad(QWidget* parent) : QDialog(parent) {
@@ -16,13 +17,9 @@ FFileLoad::FFileLoad(QWidget* parent) : QDialog(parent) {
   setWindowTitle("Load");
   setModal(true);
   lists_ = new ui::FileBrowserControls(this);
-  bOk_ = new QPushButton("OK", this);
-  bOk_->setObjectName("BOk");
-  bOk_->setAccessibleName("OK");
-  bOk_->setDefault(true);
-  bCancel_ = new QPushButton("Cancel", this);
-  bCancel_->setObjectName("BCancel");
-  bCancel_->setAccessibleName("Cancel");
+  const frontend::OkCancel okCancel(this);
+  bOk_ = okCancel.ok;
+  QPushButton* bCancel = okCancel.cancel;
 
   auto* grid = new QGridLayout(this);
   auto label = [this](const char* text, QWidget* buddy) {
@@ -41,7 +38,7 @@ FFileLoad::FFileLoad(QWidget* parent) : QDialog(parent) {
   grid->addWidget(lists_->DFiletype, 4, 0);
   auto* buttons = new QVBoxLayout;
   buttons->addWidget(bOk_);
-  buttons->addWidget(bCancel_);
+  buttons->addWidget(bCancel);
   buttons->addStretch();
   grid->addLayout(buttons, 0, 2, 5, 1);
   grid->setColumnStretch(0, 1);
@@ -67,7 +64,7 @@ FFileLoad::FFileLoad(QWidget* parent) : QDialog(parent) {
     Sync();
   };
   connect(bOk_, &QPushButton::clicked, this, &FFileLoad::Confirm);
-  connect(bCancel_, &QPushButton::clicked, this, &QDialog::reject);
+  connect(bCancel, &QPushButton::clicked, this, &QDialog::reject);
   bOk_->installEventFilter(this);
   lists_->XFilelist->installEventFilter(this);
   Sync();

@@ -43,5 +43,4 @@ class FFileLoad : public QDialog {
   ui::FileLoadDialog model_;
   ui::FileBrowserControls* lists_ = nullptr;
   QPushButton* bOk_ = nullptr;
-  QPushButton* bCancel_ = nullptr;
 };

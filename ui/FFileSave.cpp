@@ -15,9 +15,7 @@ FFileSave::FFileSave(QWidget* parent) : QDialog(parent) {
   setWindowTitle("Save");
   setModal(true);
   lists_ = new ui::FileBrowserControls(this);
-  tFilename_ = new QLineEdit(this);
-  tFilename_->setObjectName("TFilename");
-  tFilename_->setAccessibleName("Filename:");
+  tFilename_ = frontend::Named(new QLineEdit(this), "TFilename", "Filename:");
   const frontend::OkCancel okCancel(this);
   QPushButton* bOk = okCancel.ok;
   QPushButton* bCancel = okCancel.cancel;

@@ -1,12 +1,14 @@
 // The SFR change editor window.
 #include "ui/FSFRChange.h"
-#include "platform/latin1.h"
 
 #include <QEvent>
 #include <QFont>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+
+#include "frontend/controls_gui.h"
+#include "platform/latin1.h"
 
 namespace {
 
@@ -44,9 +46,7 @@ FSFRChange::FSFRChange(QWidget* parent) : QDialog(parent) {
   bold.setBold(true);
   LSfrName->setFont(bold);
 
-  TValue = new QLineEdit(this);
-  TValue->setObjectName("TValue");
-  TValue->setAccessibleName("Value");
+  TValue = frontend::Named(new QLineEdit(this), "TValue", "Value");
   TValue->setToolTip("Value (hexadecimal)");
   TValue->setGeometry(kWidth - 5 * c, 12, 3 * c, 23);
 
@@ -70,14 +70,10 @@ FSFRChange::FSFRChange(QWidget* parent) : QDialog(parent) {
   small.setPointSizeF(small.pointSizeF() * 0.85);
   Label1->setFont(small);
 
-  BOk = new QPushButton("OK", this);
-  BOk->setObjectName("BOk");
-  BOk->setAccessibleName("OK");
+  const frontend::OkCancel okCancel(this);
+  BOk = okCancel.ok;
+  BCancel = okCancel.cancel;
   BOk->setGeometry(kWidth - 2 * c - 190, kHeight - 40, 90, 28);
-  BOk->setDefault(true);
-  BCancel = new QPushButton("Cancel", this);
-  BCancel->setObjectName("BCancel");
-  BCancel->setAccessibleName("Cancel");
   BCancel->setGeometry(kWidth - 2 * c - 90, kHeight - 40, 90, 28);
 
   connect(TValue, &QLineEdit::textEdited, this, &FSFRChange::ValueEdited);

@@ -84,10 +84,7 @@ FSaveAs::FSaveAs(QWidget* parent) : QDialog(parent) {
     model_.XFilelist_Click(f);
     tFilename_->setText(ui::Latin1(f));
   };
-  lists_->onFileActivated = [this](const std::string& f) {
-    model_.XFilelist_Click(f);
-    tFilename_->setText(ui::Latin1(f));
-  };
+  lists_->onFileActivated = lists_->onFileClicked;
   lists_->onFileType = [this](int i) {
     TakeBoxes();
     model_.SelectFileType(i);

@@ -17,13 +17,12 @@
 
 namespace {
 
+using frontend::Named;
 using platform::Latin1;
 using platform::FromLatin1;
 
 QLineEdit* AddressBox(const char* name, const char* caption, QWidget* parent) {
-  auto* box = new QLineEdit(parent);
-  box->setObjectName(name);
-  box->setAccessibleName(caption);
+  auto* box = Named(new QLineEdit(parent), name, caption);
   QFont mono("Courier New");
   mono.setStyleHint(QFont::TypeWriter);
   box->setFont(mono);
@@ -36,20 +35,14 @@ FSelectRange::FSelectRange(QWidget* parent) : QDialog(parent) {
   setObjectName("FSelectRange");
   setWindowTitle("Select Range");
 
-  Label1 = new QLabel("Startaddress", this);
-  Label1->setObjectName("Label1");
-  Label1->setAccessibleName("Startaddress");
+  Label1 = Named(new QLabel("Startaddress", this), "Label1", "Startaddress");
   TStartAddress = AddressBox("TStartAddress", "Startaddress", this);
   Label1->setBuddy(TStartAddress);
-  Label2 = new QLabel("Endaddress", this);
-  Label2->setObjectName("Label2");
-  Label2->setAccessibleName("Endaddress");
+  Label2 = Named(new QLabel("Endaddress", this), "Label2", "Endaddress");
   TEndAddress = AddressBox("TEndAddress", "Endaddress", this);
   Label2->setBuddy(TEndAddress);
 
-  IBlocks = new QListWidget(this);
-  IBlocks->setObjectName("IBlocks");
-  IBlocks->setAccessibleName("Block size");
+  IBlocks = Named(new QListWidget(this), "IBlocks", "Block size");
   IBlocks->setToolTip("Block size in bytes: fills in the end address");
 
   const frontend::OkCancel okCancel(this);

@@ -14,9 +14,7 @@ FSfr::FSfr(QWidget* parent) : QDialog(parent) {
   setObjectName("FSfr");
   setWindowTitle("Special Function Register");
 
-  ISfr = new QListWidget(this);
-  ISfr->setObjectName("ISfr");
-  ISfr->setAccessibleName("Special Function Register");
+  ISfr = frontend::Named(new QListWidget(this), "ISfr", "Special Function Register");
   ISfr->setSelectionMode(QAbstractItemView::SingleSelection);
 
   const frontend::OkCancel okCancel(this);

@@ -1,6 +1,5 @@
 // The shared drive, folder and file controls of the load and save windows.
 #include "ui/file_browser_gui.h"
-#include "platform/latin1.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -11,24 +10,18 @@
 #include <QListWidget>
 #include <QStyle>
 
+#include "frontend/controls_gui.h"
+
 namespace ui {
 
 FileBrowserControls::FileBrowserControls(QWidget* parent) : QObject(parent) {
-  auto named = [](QWidget* w, const char* object, const char* accessible) {
-    w->setObjectName(object);
-    w->setAccessibleName(accessible);
-  };
-  XDrivelist = new QComboBox(parent);
-  named(XDrivelist, "XDrivelist", "Drive");
-  XDirlist = new QListWidget(parent);
-  named(XDirlist, "XDirlist", "Folders");
+  using frontend::Named;
+  XDrivelist = Named(new QComboBox(parent), "XDrivelist", "Drive");
+  XDirlist = Named(new QListWidget(parent), "XDirlist", "Folders");
   XDirlist->setToolTip("Double-click a folder to open it");
-  XFilelist = new QListWidget(parent);
-  named(XFilelist, "XFilelist", "Files");
-  DFiletype = new QComboBox(parent);
-  named(DFiletype, "DFiletype", "File type");
-  LFolder = new QLabel(parent);
-  named(LFolder, "LFolder", "Folder");
+  XFilelist = Named(new QListWidget(parent), "XFilelist", "Files");
+  DFiletype = Named(new QComboBox(parent), "DFiletype", "File type");
+  LFolder = Named(new QLabel(parent), "LFolder", "Folder");
   LFolder->setTextInteractionFlags(Qt::TextSelectableByMouse);
   LFolder->setWordWrap(true);
 
