@@ -15,17 +15,17 @@
 #include "frontend/controls_gui.h"
 #include "frontend/host.h"
 #include "platform/dialogs.h"
+#include "platform/latin1.h"
 #include "ui/print_output_gui.h"
 
 const char* const FPrint::kPdfEntry = "PDF file (no printer installed)";
 
 namespace {
 
+using frontend::Named;
+
 QRadioButton* Option(const char* name, const char* caption, QWidget* parent) {
-  auto* b = new QRadioButton(caption, parent);
-  b->setObjectName(name);
-  b->setAccessibleName(caption);
-  return b;
+  return Named(new QRadioButton(caption, parent), name, caption);
 }
 
 }  // namespace
@@ -34,15 +34,11 @@ FPrint::FPrint(QWidget* parent) : QDialog(parent) {
   setObjectName("FPrint");
   setWindowTitle("Print Selection");
 
-  DPrinterlist = new QComboBox(this);
-  DPrinterlist->setObjectName("DPrinterlist");
-  DPrinterlist->setAccessibleName("Printer");
+  DPrinterlist = Named(new QComboBox(this), "DPrinterlist", "Printer");
   DPrinterlist->setMinimumContentsLength(24);
   DPrinterlist->installEventFilter(this);
 
-  Frame1 = new QGroupBox("Style", this);
-  Frame1->setObjectName("Frame1");
-  Frame1->setAccessibleName("Style");
+  Frame1 = Named(new QGroupBox("Style", this), "Frame1", "Style");
   OHex = Option("OHex", "Hexadezimal", Frame1);
   OText = Option("OText", "Text", Frame1);
   OAssembler = Option("OAssembler", "Assembler Code", Frame1);
@@ -130,7 +126,7 @@ void FPrint::Ok() {
   }
   if (!error.isEmpty()) {
     // The dialog stays open, so that another printer can be chosen.
-    platform::MessageBox(("Printing failed: " + target + " " + error + ".").toLatin1().toStdString());
+    platform::MessageBox(platform::FromLatin1("Printing failed: " + target + " " + error + "."));
     return;
   }
   accept();

@@ -38,8 +38,7 @@ QString PrintLines(const std::vector<PrintLine>& lines, QPrinter& printer) {
       y = 0;
     }
     painter.setFont(line.bold ? bold : normal);
-    painter.drawText(0, y + metrics.ascent(),
-                     platform::Latin1(line.text));
+    painter.drawText(0, y + metrics.ascent(), platform::Latin1(line.text));
     y += lineHeight;
   }
   if (!painter.end() || printer.printerState() == QPrinter::Error) return "did not take the document";
