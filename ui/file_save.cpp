@@ -1,10 +1,8 @@
 // The logic of the "Save File as" and preference save dialogs.
 #include "ui/file_save.h"
 
-#include <cfenv>
-#include <cmath>
-
 #include "commands/image_commands.h"
+#include "commands/interpreter.h"
 #include "frontend/host.h"
 #include "memory/intel_hex.h"
 #include "memory/text_helpers.h"
@@ -34,25 +32,14 @@ const char* const kRecordSizeText = "Please insert a record size from 1 to 255 !
 const char* const kBlockOrderText = "The Startaddress lies above the Endaddress !";
 
 bool LeadingDecimal(const std::string& text, std::int32_t& value) {
-  std::size_t i = text.find_first_not_of(' ');
   value = 0;
-  if (i == std::string::npos) return true;
-  bool negative = false;
-  if (text[i] == '+' || text[i] == '-') negative = text[i++] == '-';
-  double v = 0;
-  bool digits = false;
-  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i, digits = true) v = v * 10 + (text[i] - '0');
-  if (i < text.size() && text[i] == '.') {
-    double scale = 0.1;
-    for (++i; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i, scale /= 10, digits = true)
-      v += (text[i] - '0') * scale;
-  }
-  if (!digits) return true;
-  if (negative) v = -v;
-  const int oldMode = std::fegetround();
-  std::fesetround(FE_TONEAREST);
-  const double n = std::nearbyint(v);
-  std::fesetround(oldMode);
+  const std::size_t first = text.find_first_not_of(' ');
+  if (first == std::string::npos) return true;
+  std::string number = text.substr(first);
+  // ".5" is a number here as much as "0.5": the reader wants a digit before the point.
+  const std::size_t digit = number[0] == '+' || number[0] == '-' ? 1 : 0;
+  if (digit < number.size() && number[digit] == '.') number.insert(digit, "0");
+  const std::int64_t n = commands::LeadingDecimal(number);
   if (n < -32768 || n > 32767) return false;
   value = static_cast<std::int32_t>(n);
   return true;
