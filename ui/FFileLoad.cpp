@@ -84,7 +84,7 @@ void FFileLoad::set_preferences() { model_.set_preferences(); }
 
 void FFileLoad::Sync() {
   setWindowTitle(ui::Latin1(model_.Caption()));
-  lists_->Show(model_.Browser(), model_.FileTypes(), model_.FileTypeIndex(), model_.SelectedFile());
+  lists_->Show(model_.Browser(), model_.SelectedFile());
 }
 
 void FFileLoad::Confirm() {

@@ -71,7 +71,7 @@ void FFileSave::set_preferences() {
 
 void FFileSave::Sync() {
   setWindowTitle(ui::Latin1(model_.Caption()));
-  lists_->Show(model_.Browser(), model_.FileTypes(), model_.FileTypeIndex(), "");
+  lists_->Show(model_.Browser(), "");
   tFilename_->setText(ui::Latin1(model_.fileName));
 }
 

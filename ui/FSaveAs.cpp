@@ -139,7 +139,7 @@ void FSaveAs::TakeBoxes() {
 }
 
 void FSaveAs::Sync() {
-  lists_->Show(model_.Browser(), model_.FileTypes(), model_.FileTypeIndex(), "");
+  lists_->Show(model_.Browser(), "");
   tFilename_->setText(ui::Latin1(model_.fileName));
   tRecordsize_->setText(ui::Latin1(model_.recordSize));
   tStart_->setText(ui::Latin1(model_.startAddress));

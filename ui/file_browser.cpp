@@ -108,6 +108,28 @@ void FileBrowser::SetPattern(const std::string& pattern) {
     if (MatchesPattern(f, pattern_)) files_.push_back(f);
 }
 
+void FileBrowser::SetFileTypes(const std::string& ownEntry, const std::string& ownPattern) {
+  fileTypes_ = {ownEntry, "All Files (*.*)"};
+  ownPattern_ = ownPattern;
+  SelectFileType(0);
+}
+
+void FileBrowser::ClearFileTypes() {
+  fileTypes_.clear();
+  fileTypeIndex_ = -1;
+}
+
+bool FileBrowser::SelectFileType(int index) {
+  if (index < 0 || index >= static_cast<int>(fileTypes_.size())) return false;
+  fileTypeIndex_ = index;
+  SetPattern(index == 0 ? ownPattern_ : "*.*");
+  return true;
+}
+
+int FileBrowser::FileTypeOrFirst(int index) const {
+  return index >= 0 && index < static_cast<int>(fileTypes_.size()) ? index : 0;
+}
+
 void FileBrowser::Reread() {
   if (!SetFolder(folder_)) FallBack();
 }

@@ -1,6 +1,6 @@
-// The drive, folder and file lists that the load and save dialogs share: the
-// drive is a mounted file system, the folder a folder on it, the files those
-// of the folder that match the file-type pattern.
+// The drive, folder, file and file-type lists that the load and save dialogs
+// share: the drive is a mounted file system, the folder a folder on it, the
+// files those of the folder that match the chosen file type's pattern.
 #pragma once
 
 #include <string>
@@ -54,6 +54,20 @@ class FileBrowser {
   void FallBack();
   // The file list's pattern; the list is read again.
   void SetPattern(const std::string& pattern);
+
+  // The file-type list: entry 0 the dialog's own (ownEntry, for the patterns
+  // ownPattern), entry 1 "All Files (*.*)"; entry 0 is chosen.
+  void SetFileTypes(const std::string& ownEntry, const std::string& ownPattern);
+  // No file types: none is chosen, and the pattern stays as it is.
+  void ClearFileTypes();
+  // Chooses an entry and shows its files; false, with nothing changed, for an
+  // index outside the list.
+  bool SelectFileType(int index);
+  // The remembered entry when the list has it, else entry 0.
+  int FileTypeOrFirst(int index) const;
+  const std::vector<std::string>& FileTypes() const { return fileTypes_; }
+  int FileTypeIndex() const { return fileTypeIndex_; }  // -1: none chosen
+  const std::string& OwnPattern() const { return ownPattern_; }
   // Reads the current folder again (files come and go).
   void Reread();
 
@@ -71,6 +85,9 @@ class FileBrowser {
   std::vector<std::string> allFiles_;
   std::vector<FolderEntry> folderEntries_;
   std::vector<std::string> files_;
+  std::vector<std::string> fileTypes_;
+  int fileTypeIndex_ = -1;
+  std::string ownPattern_;
 };
 
 }  // namespace ui

@@ -45,8 +45,7 @@ FileBrowserControls::FileBrowserControls(QWidget* parent) : QObject(parent) {
   });
 }
 
-void FileBrowserControls::Show(const FileBrowser& browser, const std::vector<std::string>& fileTypes,
-                               int fileTypeIndex, const std::string& selectedFile) {
+void FileBrowserControls::Show(const FileBrowser& browser, const std::string& selectedFile) {
   filling_ = true;
   XDrivelist->clear();
   for (const std::string& d : browser.Drives()) XDrivelist->addItem(Latin1(d));
@@ -77,8 +76,8 @@ void FileBrowserControls::Show(const FileBrowser& browser, const std::vector<std
   }
 
   DFiletype->clear();
-  for (const std::string& t : fileTypes) DFiletype->addItem(Latin1(t));
-  DFiletype->setCurrentIndex(fileTypeIndex);
+  for (const std::string& t : browser.FileTypes()) DFiletype->addItem(Latin1(t));
+  DFiletype->setCurrentIndex(browser.FileTypeIndex());
   filling_ = false;
 }
 

@@ -7,7 +7,6 @@
 #include <QString>
 #include <functional>
 #include <string>
-#include <vector>
 
 #include "platform/latin1.h"
 #include "ui/file_browser.h"
@@ -28,8 +27,7 @@ class FileBrowserControls : public QObject {
   explicit FileBrowserControls(QWidget* parent);
 
   // Shows the lists; the file named selectedFile is selected when listed.
-  void Show(const FileBrowser& browser, const std::vector<std::string>& fileTypes, int fileTypeIndex,
-            const std::string& selectedFile);
+  void Show(const FileBrowser& browser, const std::string& selectedFile);
   // The selected file's name, empty when none.
   std::string SelectedFile() const;
 

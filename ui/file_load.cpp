@@ -1,6 +1,7 @@
 // The "Load" dialog's logic.
 #include "ui/file_load.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <iterator>
 
@@ -22,8 +23,6 @@ struct TypeRow {
   const char* ownEntry;
   const char* pattern;
 };
-
-const char* const kAllFiles = "All Files (*.*)";
 
 // Types 0 to 5; type 1 has no row (no caller uses it).
 const TypeRow* RowOf(std::uint8_t t) {
@@ -51,14 +50,11 @@ int UserScriptButtonAnswer(const std::string& answer) {
 
 void FileLoadDialog::SetType(std::uint8_t& t) {
   loadType_ = t;
-  fileTypes_.clear();
-  fileTypeIndex_ = -1;
   if (const TypeRow* row = RowOf(t)) {
     caption_ = row->caption;
-    fileTypes_ = {row->ownEntry, kAllFiles};
-    filePattern_ = row->pattern;
-    browser_.SetPattern(filePattern_);
-    SelectFileType(0);
+    browser_.SetFileTypes(row->ownEntry, row->pattern);
+  } else {
+    browser_.ClearFileTypes();
   }
   get_preferences();
 }
@@ -72,23 +68,19 @@ void FileLoadDialog::get_preferences() {
     return;
   }
   // The folder decides; the drive list shows the file system that holds it.
-  const int index = settings::LoadFileType[loadType_];
-  SelectFileType(index >= 0 && index < static_cast<int>(fileTypes_.size()) ? index : 0);
+  SelectFileType(browser_.FileTypeOrFirst(settings::LoadFileType[loadType_]));
 }
 
 void FileLoadDialog::set_preferences() {
   if (!HasSlot()) return;
   settings::LoadPath[loadType_] = browser_.Folder();
   settings::LoadDrive[loadType_] = browser_.Drive();
-  settings::LoadFileType[loadType_] = static_cast<std::int16_t>(fileTypeIndex_ < 0 ? 0 : fileTypeIndex_);
+  settings::LoadFileType[loadType_] = static_cast<std::int16_t>(std::max(0, browser_.FileTypeIndex()));
   settings::LoadFile[loadType_] = selectedFile_;
 }
 
 void FileLoadDialog::SelectFileType(int index) {
-  if (index < 0 || index >= static_cast<int>(fileTypes_.size())) return;
-  fileTypeIndex_ = index;
-  browser_.SetPattern(index == 0 ? filePattern_ : "*.*");
-  selectedFile_.clear();
+  if (browser_.SelectFileType(index)) selectedFile_.clear();
 }
 
 void FileLoadDialog::ChooseDrive(const std::string& drive) {

@@ -50,9 +50,9 @@ class FileLoadDialog {
 
   std::uint8_t LoadType() const { return loadType_; }
   const std::string& Caption() const { return caption_; }
-  const std::vector<std::string>& FileTypes() const { return fileTypes_; }
-  int FileTypeIndex() const { return fileTypeIndex_; }
-  const std::string& FilePattern() const { return filePattern_; }
+  const std::vector<std::string>& FileTypes() const { return browser_.FileTypes(); }
+  int FileTypeIndex() const { return browser_.FileTypeIndex(); }
+  const std::string& FilePattern() const { return browser_.OwnPattern(); }
   const std::string& SelectedFile() const { return selectedFile_; }
   std::string FullName() const { return browser_.FullName(selectedFile_); }
   const FileBrowser& Browser() const { return browser_; }
@@ -63,9 +63,6 @@ class FileLoadDialog {
 
   std::uint8_t loadType_ = 0;
   std::string caption_ = "Load";
-  std::vector<std::string> fileTypes_;
-  int fileTypeIndex_ = -1;
-  std::string filePattern_;
   std::string selectedFile_;
   FileBrowser browser_;
 };

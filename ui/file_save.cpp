@@ -1,6 +1,8 @@
 // The logic of the "Save File as" and preference save dialogs.
 #include "ui/file_save.h"
 
+#include <algorithm>
+
 #include "commands/image_commands.h"
 #include "commands/interpreter.h"
 #include "frontend/host.h"
@@ -12,13 +14,6 @@
 
 namespace ui {
 namespace {
-
-const char* const kHexEntry = "Intel hex files (*.hex;*.h86)";
-const char* const kAllFiles = "All Files (*.*)";
-
-bool ValidIndex(int index, const std::vector<std::string>& list) {
-  return index >= 0 && index < static_cast<int>(list.size());
-}
 
 bool RecordSizeOf(const std::string& text, std::int32_t& size) {
   return LeadingDecimal(text, size) && size >= 1 && size <= 255;
@@ -48,9 +43,7 @@ bool LeadingDecimal(const std::string& text, std::int32_t& value) {
 // ---- "Save File as" --------------------------------------------------------
 
 void SaveAsDialog::initialize() {
-  fileTypes_ = {kHexEntry, kAllFiles};
-  filePattern_ = "*.hex;*.h86";
-  SelectFileType(0);
+  browser_.SetFileTypes("Intel hex files (*.hex;*.h86)", "*.hex;*.h86");
   get_preferences();
 }
 
@@ -67,7 +60,7 @@ void SaveAsDialog::get_preferences() {
     browser_.FallBack();
     return;
   }
-  SelectFileType(ValidIndex(settings::SaveAsFileType, fileTypes_) ? settings::SaveAsFileType : 0);
+  SelectFileType(browser_.FileTypeOrFirst(settings::SaveAsFileType));
 }
 
 void SaveAsDialog::set_preferences() {
@@ -81,7 +74,7 @@ void SaveAsDialog::set_preferences() {
   settings::SaveAsLocation = bySelection_ ? 0 : 1;
   settings::SaveAsDrive = browser_.Drive();
   settings::SaveAsPath = browser_.Folder();
-  settings::SaveAsFileType = static_cast<std::int16_t>(fileTypeIndex_ < 0 ? 0 : fileTypeIndex_);
+  settings::SaveAsFileType = static_cast<std::int16_t>(std::max(0, browser_.FileTypeIndex()));
 }
 
 void SaveAsDialog::OBySelection_Click() {
@@ -105,12 +98,6 @@ void SaveAsDialog::AddressLeft(std::string& text) {
   text = memory::HexStr(v < 0 ? 0 : v, 6);
 }
 
-void SaveAsDialog::SelectFileType(int index) {
-  if (!ValidIndex(index, fileTypes_)) return;
-  fileTypeIndex_ = index;
-  browser_.SetPattern(index == 0 ? filePattern_ : "*.*");
-}
-
 bool SaveAsDialog::Ok() {
   set_preferences();
   if (fileName.empty()) {
@@ -131,7 +118,7 @@ bool SaveAsDialog::Ok() {
     focus_ = Focus::StartAddress;
     return false;
   }
-  if (fileTypeIndex_ == 0 && fileName.find('.') == std::string::npos) fileName += ".hex";
+  if (browser_.FileTypeIndex() == 0 && fileName.find('.') == std::string::npos) fileName += ".hex";
   const std::string full = browser_.FullName(fileName);
   // True: the file exists and the user keeps it.
   if (memory::FileExists(full, true)) return true;
@@ -152,13 +139,10 @@ bool FileSaveDialog::HasSlot() const { return loadType_ < settings::kDialogSlots
 
 void FileSaveDialog::SetType(std::uint8_t& t) {
   loadType_ = t;
-  fileTypes_.clear();
-  fileTypeIndex_ = -1;
+  browser_.ClearFileTypes();
   if (t != 3) return;
   caption_ = "Save Preferences";
-  fileTypes_ = {"Preference files (*.ini)", kAllFiles};
-  filePattern_ = "*.ini";
-  SelectFileType(0);
+  browser_.SetFileTypes("Preference files (*.ini)", "*.ini");
 }
 
 void FileSaveDialog::get_preferences() {
@@ -167,8 +151,7 @@ void FileSaveDialog::get_preferences() {
     fileName.clear();
     return;
   }
-  const int index = settings::SaveFileType[loadType_];
-  SelectFileType(ValidIndex(index, fileTypes_) ? index : 0);
+  SelectFileType(browser_.FileTypeOrFirst(settings::SaveFileType[loadType_]));
   fileName = settings::SaveFile[loadType_];
 }
 
@@ -176,14 +159,8 @@ void FileSaveDialog::set_preferences() {
   if (!HasSlot()) return;
   settings::SavePath[loadType_] = browser_.Folder();
   settings::SaveDrive[loadType_] = browser_.Drive();
-  settings::SaveFileType[loadType_] = static_cast<std::int16_t>(fileTypeIndex_ < 0 ? 0 : fileTypeIndex_);
+  settings::SaveFileType[loadType_] = static_cast<std::int16_t>(std::max(0, browser_.FileTypeIndex()));
   settings::SaveFile[loadType_] = fileName;
-}
-
-void FileSaveDialog::SelectFileType(int index) {
-  if (!ValidIndex(index, fileTypes_)) return;
-  fileTypeIndex_ = index;
-  browser_.SetPattern(index == 0 ? filePattern_ : "*.*");
 }
 
 bool FileSaveDialog::Ok() {

@@ -41,7 +41,7 @@ class SaveAsDialog {
   // Focus loss of an address box: six upper-case digits.
   static void AddressLeft(std::string& text);
   void XFilelist_Click(const std::string& name) { fileName = name; }
-  void SelectFileType(int index);
+  void SelectFileType(int index) { browser_.SelectFileType(index); }
   void ChooseDrive(const std::string& drive) { browser_.ChooseDrive(drive); }
   bool ChooseFolder(const std::string& folder) { return browser_.SetFolder(folder); }
 
@@ -59,8 +59,8 @@ class SaveAsDialog {
   bool BySelection() const { return bySelection_; }
   // The address boxes are enabled only for a block.
   bool AddressesEnabled() const { return !bySelection_; }
-  const std::vector<std::string>& FileTypes() const { return fileTypes_; }
-  int FileTypeIndex() const { return fileTypeIndex_; }
+  const std::vector<std::string>& FileTypes() const { return browser_.FileTypes(); }
+  int FileTypeIndex() const { return browser_.FileTypeIndex(); }
   const FileBrowser& Browser() const { return browser_; }
   // Where the focus goes when Ok keeps the dialog open: the name box or the
   // record size box.
@@ -68,9 +68,6 @@ class SaveAsDialog {
   Focus FocusAfterRefusal() const { return focus_; }
 
  private:
-  std::vector<std::string> fileTypes_;
-  int fileTypeIndex_ = -1;
-  std::string filePattern_ = "*.hex;*.h86";
   bool o20_ = true;
   bool bySelection_ = true;
   Focus focus_ = Focus::Filename;
@@ -84,7 +81,7 @@ class FileSaveDialog {
   void get_preferences();
   void set_preferences();
   void XFilelist_Click(const std::string& name) { fileName = name; }
-  void SelectFileType(int index);
+  void SelectFileType(int index) { browser_.SelectFileType(index); }
   void ChooseDrive(const std::string& drive) { browser_.ChooseDrive(drive); }
   bool ChooseFolder(const std::string& folder) { return browser_.SetFolder(folder); }
   // BOk: false (the dialog stays) without a name; else the file is written
@@ -95,8 +92,8 @@ class FileSaveDialog {
 
   std::uint8_t LoadType() const { return loadType_; }
   const std::string& Caption() const { return caption_; }
-  const std::vector<std::string>& FileTypes() const { return fileTypes_; }
-  int FileTypeIndex() const { return fileTypeIndex_; }
+  const std::vector<std::string>& FileTypes() const { return browser_.FileTypes(); }
+  int FileTypeIndex() const { return browser_.FileTypeIndex(); }
   const FileBrowser& Browser() const { return browser_; }
 
  private:
@@ -104,9 +101,6 @@ class FileSaveDialog {
 
   std::uint8_t loadType_ = 0;
   std::string caption_ = "Save";
-  std::vector<std::string> fileTypes_;
-  int fileTypeIndex_ = -1;
-  std::string filePattern_;
   FileBrowser browser_;
 };
 
