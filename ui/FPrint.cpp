@@ -38,7 +38,7 @@ FPrint::FPrint(QWidget* parent) : QDialog(parent) {
   DPrinterlist->setMinimumContentsLength(24);
   DPrinterlist->installEventFilter(this);
 
-  Frame1 = Named(new QGroupBox("Style", this), "Frame1", "Style");
+  QGroupBox* Frame1 = Named(new QGroupBox("Style", this), "Frame1", "Style");
   OHex = Option("OHex", "Hexadezimal", Frame1);
   OText = Option("OText", "Text", Frame1);
   OAssembler = Option("OAssembler", "Assembler Code", Frame1);
@@ -50,8 +50,8 @@ FPrint::FPrint(QWidget* parent) : QDialog(parent) {
   styles->addWidget(OAssembler);
 
   const frontend::OkCancel okCancel(this);
-  BOk = okCancel.ok;
-  BCancel = okCancel.cancel;
+  QPushButton* BOk = okCancel.ok;
+  QPushButton* BCancel = okCancel.cancel;
 
   QHBoxLayout* buttons = okCancel.Row();
   auto* layout = new QVBoxLayout(this);

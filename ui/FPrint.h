@@ -10,8 +10,6 @@
 #include "ui/print_document.h"
 
 class QComboBox;
-class QGroupBox;
-class QPushButton;
 class QRadioButton;
 
 class FPrint : public QDialog {
@@ -41,12 +39,9 @@ class FPrint : public QDialog {
   void Ok();
 
   QComboBox* DPrinterlist = nullptr;
-  QGroupBox* Frame1 = nullptr;
   QRadioButton* OHex = nullptr;
   QRadioButton* OText = nullptr;
   QRadioButton* OAssembler = nullptr;
-  QPushButton* BOk = nullptr;
-  QPushButton* BCancel = nullptr;
 
   bool loaded_ = false;
   QString selectedPrinter_;

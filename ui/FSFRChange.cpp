@@ -62,7 +62,7 @@ FSFRChange::FSFRChange(QWidget* parent) : QDialog(parent) {
   }
 
   // A fixed hint: the boxes carry no bit numbers of their own.
-  Label1 = new QLabel("Bit 15 at the left, bit 0 at the right; a double click counts a field up.", this);
+  QLabel* Label1 = new QLabel("Bit 15 at the left, bit 0 at the right; a double click counts a field up.", this);
   Label1->setObjectName("Label1");
   Label1->setAccessibleName(Label1->text());
   Label1->setGeometry(2 * c, ui::kBitBoxTop + ui::kBitBoxHeight + 4, 16 * c, 20);
@@ -71,8 +71,8 @@ FSFRChange::FSFRChange(QWidget* parent) : QDialog(parent) {
   Label1->setFont(small);
 
   const frontend::OkCancel okCancel(this);
-  BOk = okCancel.ok;
-  BCancel = okCancel.cancel;
+  QPushButton* BOk = okCancel.ok;
+  QPushButton* BCancel = okCancel.cancel;
   BOk->setGeometry(kWidth - 2 * c - 190, kHeight - 40, 90, 28);
   BCancel->setGeometry(kWidth - 2 * c - 90, kHeight - 40, 90, 28);
 

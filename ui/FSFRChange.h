@@ -11,7 +11,6 @@
 
 class QLabel;
 class QLineEdit;
-class QPushButton;
 
 class FSFRChange : public QDialog {
   Q_OBJECT
@@ -41,9 +40,6 @@ class FSFRChange : public QDialog {
   QLabel* LSfrName = nullptr;
   QLineEdit* TValue = nullptr;
   std::array<QLineEdit*, 16> TBitValue{};
-  QLabel* Label1 = nullptr;
-  QPushButton* BOk = nullptr;
-  QPushButton* BCancel = nullptr;
   // A message box is up: the focus it takes away from a box is not a leave.
   bool busy_ = false;
 };

@@ -35,10 +35,10 @@ FSelectRange::FSelectRange(QWidget* parent) : QDialog(parent) {
   setObjectName("FSelectRange");
   setWindowTitle("Select Range");
 
-  Label1 = Named(new QLabel("Startaddress", this), "Label1", "Startaddress");
+  QLabel* Label1 = Named(new QLabel("Startaddress", this), "Label1", "Startaddress");
   TStartAddress = AddressBox("TStartAddress", "Startaddress", this);
   Label1->setBuddy(TStartAddress);
-  Label2 = Named(new QLabel("Endaddress", this), "Label2", "Endaddress");
+  QLabel* Label2 = Named(new QLabel("Endaddress", this), "Label2", "Endaddress");
   TEndAddress = AddressBox("TEndAddress", "Endaddress", this);
   Label2->setBuddy(TEndAddress);
 
@@ -46,8 +46,8 @@ FSelectRange::FSelectRange(QWidget* parent) : QDialog(parent) {
   IBlocks->setToolTip("Block size in bytes: fills in the end address");
 
   const frontend::OkCancel okCancel(this);
-  BOk = okCancel.ok;
-  BCancel = okCancel.cancel;
+  QPushButton* BOk = okCancel.ok;
+  QPushButton* BCancel = okCancel.cancel;
 
   auto* boxes = new QGridLayout;
   boxes->addWidget(Label1, 0, 0);

@@ -4,10 +4,8 @@
 
 #include <QDialog>
 
-class QLabel;
 class QLineEdit;
 class QListWidget;
-class QPushButton;
 
 class FSelectRange : public QDialog {
   Q_OBJECT
@@ -26,13 +24,9 @@ class FSelectRange : public QDialog {
   void BlockChosen(int row);
   void Ok();
 
-  QLabel* Label1 = nullptr;
   QLineEdit* TStartAddress = nullptr;
-  QLabel* Label2 = nullptr;
   QLineEdit* TEndAddress = nullptr;
   QListWidget* IBlocks = nullptr;
-  QPushButton* BOk = nullptr;
-  QPushButton* BCancel = nullptr;
   bool busy_ = false;       // a message box is up
   bool mouseDown_ = false;  // a click on IBlocks is under way
 };

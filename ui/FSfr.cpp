@@ -18,8 +18,8 @@ FSfr::FSfr(QWidget* parent) : QDialog(parent) {
   ISfr->setSelectionMode(QAbstractItemView::SingleSelection);
 
   const frontend::OkCancel okCancel(this);
-  BOk = okCancel.ok;
-  BCancel = okCancel.cancel;
+  QPushButton* BOk = okCancel.ok;
+  QPushButton* BCancel = okCancel.cancel;
 
   QHBoxLayout* buttons = okCancel.Row();
   auto* layout = new QVBoxLayout(this);

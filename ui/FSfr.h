@@ -5,7 +5,6 @@
 #include <QDialog>
 
 class QListWidget;
-class QPushButton;
 
 class FSfr : public QDialog {
   Q_OBJECT
@@ -21,6 +20,4 @@ class FSfr : public QDialog {
   void Pick(int row);
 
   QListWidget* ISfr = nullptr;
-  QPushButton* BOk = nullptr;
-  QPushButton* BCancel = nullptr;
 };
