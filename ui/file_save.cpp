@@ -11,6 +11,7 @@
 #include "platform/dialogs.h"
 #include "settings/globals.h"
 #include "settings/preferences.h"
+#include "ui/select_range.h"
 
 namespace ui {
 namespace {
@@ -93,10 +94,7 @@ void SaveAsDialog::AddressChanged(std::string& text) {
   text = "0";
 }
 
-void SaveAsDialog::AddressLeft(std::string& text) {
-  const std::int32_t v = memory::HexVal(text);
-  text = memory::HexStr(v < 0 ? 0 : v, 6);
-}
+void SaveAsDialog::AddressLeft(std::string& text) { text = FormatAddressText(text); }
 
 bool SaveAsDialog::Ok() {
   set_preferences();
