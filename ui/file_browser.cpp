@@ -7,6 +7,7 @@
 #include "platform/dialogs.h"
 #include "platform/file_system.h"
 #include "platform/files.h"
+#include "settings/file_lines.h"
 
 namespace ui {
 namespace {
@@ -35,12 +36,6 @@ bool Glob(const char* p, const char* n) {
   return *p == '\0';
 }
 
-std::string Trimmed(const std::string& s) {
-  std::size_t a = s.find_first_not_of(' ');
-  if (a == std::string::npos) return "";
-  return s.substr(a, s.find_last_not_of(' ') - a + 1);
-}
-
 // The local form of a folder name, without "." and ".." steps or a trailing "/".
 std::string LocalFolder(const std::string& name) {
   std::string local = std::filesystem::path(platform::ResolvePath(name)).lexically_normal().string();
@@ -58,7 +53,7 @@ bool MatchesPattern(const std::string& name, const std::string& patterns) {
   while (start <= patterns.size()) {
     std::size_t end = patterns.find(';', start);
     if (end == std::string::npos) end = patterns.size();
-    const std::string one = Trimmed(patterns.substr(start, end - start));
+    const std::string one = settings::TrimBlanks(patterns.substr(start, end - start));
     // "*.*" is every file, as the dialogs' "All Files" entry means it.
     if (one == "*.*" || (!one.empty() && Glob(one.c_str(), name.c_str()))) return true;
     start = end + 1;
