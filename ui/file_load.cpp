@@ -48,7 +48,7 @@ int UserScriptButtonAnswer(const std::string& answer) {
   return n && *n >= 1 && *n <= 4 ? static_cast<int>(*n) : 0;
 }
 
-void FileLoadDialog::SetType(std::uint8_t& t) {
+void FileLoadDialog::SetType(std::uint8_t t) {
   loadType_ = t;
   if (const TypeRow* row = RowOf(t)) {
     caption_ = row->caption;

@@ -23,7 +23,7 @@ class FileLoadDialog {
   // Prepares the dialog for type t (0 HEX file, 2 script, 3 preferences,
   // 4 driver, 5 user script; any other type has no file types), then
   // get_preferences.
-  void SetType(std::uint8_t& t);
+  void SetType(std::uint8_t t);
   // Shows the remembered drive, folder and file type of the current type; a
   // place that cannot be shown gives "/" without a message.
   void get_preferences();

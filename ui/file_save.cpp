@@ -135,7 +135,7 @@ bool SaveAsDialog::Ok() {
 
 bool FileSaveDialog::HasSlot() const { return loadType_ < settings::kDialogSlots; }
 
-void FileSaveDialog::SetType(std::uint8_t& t) {
+void FileSaveDialog::SetType(std::uint8_t t) {
   loadType_ = t;
   browser_.ClearFileTypes();
   if (t != 3) return;

@@ -77,7 +77,7 @@ class SaveAsDialog {
 // The preference save dialog (only type 3, "Save Preferences", is used).
 class FileSaveDialog {
  public:
-  void SetType(std::uint8_t& t);
+  void SetType(std::uint8_t t);
   void get_preferences();
   void set_preferences();
   void XFilelist_Click(const std::string& name) { fileName = name; }
