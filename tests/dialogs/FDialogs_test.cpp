@@ -16,6 +16,7 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -104,6 +105,24 @@ void TypeInto(QLineEdit* box, const QString& text) {
   QTest::keyClick(box, Qt::Key_Delete);
   QTest::keyClicks(box, text);
 }
+
+// The preference save, "Save File as" and "Load" windows, prepared as the
+// menus open them.
+struct FileWindows {
+  FileWindows() {
+    save.SetType(3);
+    save.get_preferences();
+    saveAs.initialize();
+    saveAs.get_preferences();
+    load.SetType(0);
+    load.get_preferences();
+  }
+  std::array<QDialog*, 3> All() { return {&save, &saveAs, &load}; }
+
+  FFileSave save;
+  FSaveAs saveAs;
+  FFileLoad load;
+};
 
 class WindowTest : public DialogTest {
  protected:
@@ -340,16 +359,8 @@ TEST_F(WindowTest, SaveAsLocationOptionsKeepWhatWasTyped) {
 TEST_F(WindowTest, EnterOnAFolderOpensItWithoutPressingOk) {
   fs::create_directories(home.path() + "/sub");
   settings::SaveAsPath = home.path();
-  FFileSave save;
-  save.SetType(3);
-  save.get_preferences();
-  FSaveAs saveAs;
-  saveAs.initialize();
-  saveAs.get_preferences();
-  FFileLoad load;
-  load.SetType(0);
-  load.get_preferences();
-  for (QDialog* w : std::initializer_list<QDialog*>{&save, &saveAs, &load}) {
+  FileWindows windows;
+  for (QDialog* w : windows.All()) {
     if (auto* name = w->findChild<QLineEdit*>("TFilename")) name->setText("named");
     Show(*w);
     auto* dirs = Child<QListWidget>(*w, "XDirlist");
@@ -369,16 +380,8 @@ TEST_F(WindowTest, EnterOnAFolderOpensItWithoutPressingOk) {
 TEST_F(WindowTest, FileListEndsAboveTheFileType) {
   for (int i = 0; i < 40; ++i) std::ofstream(home.path() + "/f" + std::to_string(i) + ".hex") << ":00000001FF\n";
   settings::SaveAsPath = home.path();
-  FFileSave save;
-  save.SetType(3);
-  save.get_preferences();
-  FSaveAs saveAs;
-  saveAs.initialize();
-  saveAs.get_preferences();
-  FFileLoad load;
-  load.SetType(0);
-  load.get_preferences();
-  for (QDialog* w : std::initializer_list<QDialog*>{&save, &saveAs, &load}) {
+  FileWindows windows;
+  for (QDialog* w : windows.All()) {
     Show(*w);
     const QRect files = Child<QListWidget>(*w, "XFilelist")->geometry();
     auto* type = Child<QComboBox>(*w, "DFiletype");
