@@ -17,13 +17,10 @@ using guitest::Control;
 using guitest::Leave;
 using guitest::TypeOver;
 
-class FSFRChangeTest : public commandtest::CommandTest {
+class FSFRChangeTest : public sfrtest::SfrTableTest {
  protected:
   void SetUp() override {
-    CommandTest::SetUp();
-    settings::InitGlobals();
-    settings::DefaultPreferences();
-    sfrtest::LoadEditorSfrs();
+    SfrTableTest::SetUp();
     value = Control<QLineEdit>(editor, "TValue");
     for (int i = 0; i < 16; ++i) bits[i] = Control<QLineEdit>(editor, ("TBitValue" + std::to_string(i)).c_str());
   }

@@ -15,13 +15,10 @@ namespace {
 
 using guitest::Control;
 
-class FSfrTest : public commandtest::CommandTest {
+class FSfrTest : public sfrtest::SfrTableTest {
  protected:
   void SetUp() override {
-    CommandTest::SetUp();
-    settings::InitGlobals();
-    settings::DefaultPreferences();
-    sfrtest::LoadEditorSfrs();
+    SfrTableTest::SetUp();
     picker.get_preferences();
     list = Control<QListWidget>(picker, "ISfr");
     ok = Control<QPushButton>(picker, "BOk");

@@ -11,19 +11,11 @@
 
 namespace {
 
-using commandtest::CommandTest;
-
 constexpr int kW = 440;  // a column is 22
 constexpr int kC = kW / 20;
 
-class SfrEditor : public CommandTest {
+class SfrEditor : public sfrtest::SfrTableTest {
  protected:
-  void SetUp() override {
-    CommandTest::SetUp();
-    settings::InitGlobals();
-    settings::DefaultPreferences();
-    sfrtest::LoadEditorSfrs();
-  }
   void TearDown() override { settings::ClearSfrLines(); }
 
   // Opens the editor on the named register holding value.

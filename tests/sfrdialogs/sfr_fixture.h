@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "../commands/command_fixture.h"
+#include "settings/globals.h"
 #include "settings/sfr_table.h"
 
 namespace sfrtest {
@@ -39,5 +41,16 @@ inline void LoadEditorSfrs() {
   settings::SfrCount = 0;
   for (const settings::TSfr& s : sfrs) settings::SfrTable[static_cast<std::size_t>(settings::SfrCount++)] = s;
 }
+
+// A command test over fresh settings with the editor tests' SFR table.
+class SfrTableTest : public commandtest::CommandTest {
+ protected:
+  void SetUp() override {
+    CommandTest::SetUp();
+    settings::InitGlobals();
+    settings::DefaultPreferences();
+    LoadEditorSfrs();
+  }
+};
 
 }  // namespace sfrtest
