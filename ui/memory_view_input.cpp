@@ -139,7 +139,17 @@ void MemoryView::CellKeyDown(int cell, ViewKey key, std::string_view text) {
   // The cell's text box takes the key after the view's handling, as a text
   // box does: what it types is in the cell when the key is released.
   if (!moved && key != ViewKey::Delete) EditCell(key, text);
-  if (key == ViewKey::Entry && !text.empty() && page.inSpace[cell / kViewColumns]) typedCell_ = cell;
+  if (key == ViewKey::Entry && !text.empty() && page.inSpace[cell / kViewColumns]) {
+    typedCell_ = cell;
+    // Two digits are the whole byte: it is taken at once, so that the next
+    // key of a fast typist, pressed before this one comes up, types into the
+    // next cell instead of making a third digit here.
+    const std::string& typed = page.text[static_cast<std::size_t>(cell)];
+    if (typed.size() == 2 && memory::HexVal(typed) != -1) {
+      typedCell_ = -1;  // this key's release takes nothing more
+      CellEntry(cell);
+    }
+  }
 }
 
 // Shift is also held for an upper-case letter: the redraw that shows the

@@ -257,6 +257,33 @@ TEST_F(ViewTest, ReleaseOfAKeyNotTypedIntoTheCellIsNoEntry) {
   EXPECT_TRUE(dialogs.asked.empty());
 }
 
+TEST_F(ViewTest, OverlappingKeysStoreEachByteAsTyped) {
+  PutValid(0x83, 0x3C);
+  view.RefreshMemory();
+  FocusAt(0x80);
+  // A fast typist: from the second key on, each key goes down before the
+  // one before it comes up. Typed: 41 2B 3C.
+  auto down = [&](char ch) { view.CellKeyDown(view.focusCell, ViewKey::Entry, std::string(1, ch)); };
+  auto up = [&] { view.CellKeyUp(view.focusCell, ViewKey::Entry, false); };
+  down('4'), up();          // 4
+  down('1'), down('2');     // 1, 2
+  up(), down('B');          // 1 up, B
+  up(), down('3');          // 2 up, 3
+  up(), down('C');          // B up, C
+  up(), up();               // 3 and C up
+  EXPECT_EQ(memory::GetMemByte(0x80), 0x41);
+  EXPECT_EQ(memory::GetMemByte(0x81), 0x2B);
+  EXPECT_EQ(memory::GetMemByte(0x82), 0x3C);
+  for (std::int32_t a : {0x80, 0x81, 0x82}) {
+    EXPECT_TRUE(memory::IsMemDefined(a)) << a;
+    EXPECT_FALSE(memory::IsMemValid(a)) << a;
+  }
+  EXPECT_EQ(view.getcursoraddress(), 0x83);
+  EXPECT_EQ(view.selLength, 2) << "the next cell's text is selected";
+  EXPECT_TRUE(memory::IsMemValid(0x83)) << "the releases that reach the next cell take nothing";
+  EXPECT_TRUE(dialogs.asked.empty());
+}
+
 TEST_F(ViewTest, ShiftForAnUpperCaseLetterKeepsTheDigitTyped) {
   struct Case {
     std::string before, shifted, after;  // typed without, with, then again without Shift
