@@ -321,6 +321,7 @@ void FToviRex::LinkHeldChanged(bool held) {
   linkHeld_ = held;
   for (QAction* a : exchangeEntries_) a->setEnabled(!held);
   for (QAbstractButton* b : exchangeButtons_) b->setEnabled(!held);
+  memoryView_->SetExchangeRunning(held);
   // The exchange's last lines need not wait for its longer frame time.
   if (!held && redrawPending_) QTimer::singleShot(0, this, [this] { SyncTerminal(); });
 }

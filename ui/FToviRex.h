@@ -140,7 +140,9 @@ class FToviRex : public QMainWindow, public frontend::Host {
   std::map<QString, QToolButton*> buttons_;
   std::array<QAction*, 4> recent_{};
   std::array<QToolButton*, 4> userScripts_{};
-  // What would start another exchange on the line: greyed out while one holds it.
+  // What would start another exchange on the line, or change the memory
+  // units, the selection list or the image that a running one reads as it
+  // goes: greyed out while an exchange holds the line.
   std::vector<QAction*> exchangeEntries_;
   std::vector<QAbstractButton*> exchangeButtons_;
   std::vector<QKeySequence> shortcuts_;

@@ -37,12 +37,12 @@ QWidget* FToviRex::BuildButtons() {
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(1);
   // Results of the procedures are not used: each reports in the terminal.
-  AddButton(row, "BLoad", "Load file", false, [this] { OnFileLoad(); });
-  AddButton(row, "BSaveAs", "Save selection to file", false, [this] { OnFileSave(); });
-  AddButton(row, "BCopy", "Copy selection to clipboard", false, [] { (void)commands::DoCopy(); });
-  AddButton(row, "BCut", "Cut selection", false, [] { (void)commands::DoCut(); });
-  AddButton(row, "BPaste", "Paste into selection", false, [] { (void)commands::DoPaste(ui::getcursoraddress()); });
-  AddButton(row, "BConfigure", "Configure Hardware", false, [this] { OnTargetConfiguration(); });
+  AddButton(row, "BLoad", "Load file", true, [this] { OnFileLoad(); });
+  AddButton(row, "BSaveAs", "Save selection to file", true, [this] { OnFileSave(); });
+  AddButton(row, "BCopy", "Copy selection to clipboard", true, [] { (void)commands::DoCopy(); });
+  AddButton(row, "BCut", "Cut selection", true, [] { (void)commands::DoCut(); });
+  AddButton(row, "BPaste", "Paste into selection", true, [] { (void)commands::DoPaste(ui::getcursoraddress()); });
+  AddButton(row, "BConfigure", "Configure Hardware", true, [this] { OnTargetConfiguration(); });
   AddButton(row, "BConnect", "Connect target", true, [] { (void)commands::DoConnect(); });
   AddButton(row, "BUnconnect", "Disconnect", true, [] { (void)commands::DoDisconnect(); });
   AddButton(row, "BReconnect", "Reconnect", true, [] { (void)commands::DoReconnect(); });

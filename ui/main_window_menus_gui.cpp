@@ -39,8 +39,8 @@ void FToviRex::BuildMenus() {
   };
   // Results of the procedures are not used: each reports in the terminal.
   QMenu* file = addMenu("PFile", "File");
-  AddEntry(file, "UFileLoad", "Load ...", "Ctrl+O", false, [this] { OnFileLoad(); });
-  AddEntry(file, "UFileSave", "Save As ...", "Ctrl+S", false, [this] { OnFileSave(); });
+  AddEntry(file, "UFileLoad", "Load ...", "Ctrl+O", true, [this] { OnFileLoad(); });
+  AddEntry(file, "UFileSave", "Save As ...", "Ctrl+S", true, [this] { OnFileSave(); });
   AddSeparator(file, "USeparator0");
   AddEntry(file, "UFilePrint", "Print Selection", nullptr, false, [this] { OnFilePrint(); });
   AddSeparator(file, "USeparator9");
@@ -48,19 +48,19 @@ void FToviRex::BuildMenus() {
   AddEntry(file, "UFileSavePreferences", "Save Preferences...", nullptr, false, [this] { OnFileSavePreferences(); });
 
   QMenu* edit = addMenu("PEdit", "Edit");
-  AddEntry(edit, "UEditCopy", "Copy", "Ctrl+C", false, [] { (void)commands::DoCopy(); });
-  AddEntry(edit, "UEditCut", "Cut", "Ctrl+X", false, [] { (void)commands::DoCut(); });
-  AddEntry(edit, "UEditPaste", "Paste", "Ctrl+V", false, [] { (void)commands::DoPaste(ui::getcursoraddress()); });
+  AddEntry(edit, "UEditCopy", "Copy", "Ctrl+C", true, [] { (void)commands::DoCopy(); });
+  AddEntry(edit, "UEditCut", "Cut", "Ctrl+X", true, [] { (void)commands::DoCut(); });
+  AddEntry(edit, "UEditPaste", "Paste", "Ctrl+V", true, [] { (void)commands::DoPaste(ui::getcursoraddress()); });
   AddSeparator(edit, "USeparator2");
-  AddEntry(edit, "UEditSelectRange", "Add Selection ...", "Ctrl+R", false, [this] { OnEditSelectRange(); });
-  AddEntry(edit, "UEditClearSelection", "Clear all Selections", "Ctrl+Z", false,
+  AddEntry(edit, "UEditSelectRange", "Add Selection ...", "Ctrl+R", true, [this] { OnEditSelectRange(); });
+  AddEntry(edit, "UEditClearSelection", "Clear all Selections", "Ctrl+Z", true,
            [] { (void)commands::DoClearSelections(); });
   AddSeparator(edit, "USeparator7");
-  AddEntry(edit, "UEditFill", "Fill", "Ctrl+F", false, [] { (void)ui::FillFromMenu(); });
-  AddEntry(edit, "UEditUnread", "Unread", nullptr, false, [] { (void)commands::DoClearMemory(); });
+  AddEntry(edit, "UEditFill", "Fill", "Ctrl+F", true, [] { (void)ui::FillFromMenu(); });
+  AddEntry(edit, "UEditUnread", "Unread", nullptr, true, [] { (void)commands::DoClearMemory(); });
 
   QMenu* target = addMenu("PTarget", "Target");
-  AddEntry(target, "UTargetConfiguration", "Configuration ...", "Ctrl+Q", false, [this] { OnTargetConfiguration(); });
+  AddEntry(target, "UTargetConfiguration", "Configuration ...", "Ctrl+Q", true, [this] { OnTargetConfiguration(); });
   AddSeparator(target, "USeparator5");
   AddEntry(target, "UTargetConnect", "Connect", "Ctrl+T", true, [] { (void)commands::DoConnect(); });
   AddEntry(target, "UTargetReconnect", "Reconnect", nullptr, true, [] { (void)commands::DoReconnect(); });

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "link/transport.h"
 #include "memory/memory_image.h"
 #include "memory/selections.h"
 #include "memory/text_helpers.h"
@@ -132,6 +133,7 @@ void MemoryView::SegmentUp() {
 }
 
 void MemoryView::SelectWindow() {
+  if (targetlink::LinkHeld()) return;  // greyed while an exchange uses the selection list
   memory::ClearSelections();
   const std::int32_t first = ActPage * 16;
   memory::AddSelection(first, std::min<std::int32_t>(first + 255, 0xFFFFFF));

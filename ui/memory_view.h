@@ -117,6 +117,7 @@ class MemoryView {
   void AfterMove();
   void CellEntry(int cell);
   void EditCell(ViewKey key, std::string_view typed);
+  void DropTyping();
   void AdvanceCursor();
   void SetScrollBar(int value);
   void OnScrollChange();

@@ -235,6 +235,8 @@ void MemoryViewWidget::FocusFirstCell() {
   Sync();
 }
 
+void MemoryViewWidget::SetExchangeRunning(bool running) { selectWindow_->setEnabled(!running); }
+
 QWidget* MemoryViewWidget::Cells() const { return cells_; }
 
 QRect MemoryViewWidget::CellRect(int cell) const { return cells_->CellRect(cell); }

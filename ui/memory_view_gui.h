@@ -36,6 +36,10 @@ class MemoryViewWidget : public QWidget {
   void GotoPage(int page);
   // The keyboard focus goes to cell 0 (so that Esc reaches the view).
   void FocusFirstCell();
+  // While an exchange holds the link the select-window button is greyed: it
+  // would change the selection list the exchange reads. (The cells leave the
+  // image and the list alone by themselves meanwhile.)
+  void SetExchangeRunning(bool running);
 
   ui::MemoryView& model() const { return model_; }
   // The painted cells (TMemView) and the place of a cell in them, for tests.

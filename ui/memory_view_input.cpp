@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "commands/image_commands.h"
+#include "link/transport.h"
 #include "memory/memory_image.h"
 #include "memory/selections.h"
 #include "memory/text_helpers.h"
@@ -19,6 +20,12 @@ constexpr char kNoTwoDigits[] = "No 2-digit hexadecimal number !";
 
 // A selection end never lies beyond the last byte of the address space.
 std::int32_t ClampEnd(std::int32_t a) { return std::min<std::int32_t>(a, 0xFFFFFF); }
+
+// An exchange that waits and yields is reading the image and the selection
+// list block by block (a download takes each block as it goes, a driver load
+// its entry from the first selection): the view still moves, but it changes
+// neither of them until the exchange has ended.
+bool ExchangeRunning() { return targetlink::LinkHeld(); }
 
 }  // namespace
 
@@ -68,7 +75,7 @@ void MemoryView::CellKeyDown(int cell, ViewKey key, std::string_view text) {
   switch (key) {
     case ViewKey::Shift:
       moved = false;
-      if (InSpace(CellAddress(cell))) {
+      if (InSpace(CellAddress(cell)) && !ExchangeRunning()) {
         ShiftSelecting = 1;
         PendingStart = PendingEnd = CellAddress(cell);
       }
@@ -117,7 +124,7 @@ void MemoryView::CellKeyDown(int cell, ViewKey key, std::string_view text) {
       break;
     case ViewKey::Delete:
       moved = false;
-      commands::DoClearMemory();
+      if (!ExchangeRunning()) commands::DoClearMemory();
       break;
     default:
       moved = false;
@@ -136,10 +143,24 @@ void MemoryView::CellKeyDown(int cell, ViewKey key, std::string_view text) {
       RedrawKeepingTyping();
     }
   }
+  if (ExchangeRunning()) {
+    DropTyping();
+    return;
+  }
   // The cell's text box takes the key after the view's handling, as a text
   // box does: what it types is in the cell when the key is released.
   if (!moved && key != ViewKey::Delete) EditCell(key, text);
-  if (key == ViewKey::Entry && !text.empty() && page.inSpace[cell / kViewColumns]) typedCell_ = cell;
+  if (key == ViewKey::Entry && !text.empty() && page.inSpace[cell / kViewColumns]) {
+    typedCell_ = cell;
+    // Two digits are the whole byte: it is taken at once, so that the next
+    // key of a fast typist, pressed before this one comes up, types into the
+    // next cell instead of making a third digit here.
+    const std::string& typed = page.text[static_cast<std::size_t>(cell)];
+    if (typed.size() == 2 && memory::HexVal(typed) != -1) {
+      typedCell_ = -1;  // this key's release takes nothing more
+      CellEntry(cell);
+    }
+  }
 }
 
 // Shift is also held for an upper-case letter: the redraw that shows the
@@ -161,7 +182,7 @@ void MemoryView::RedrawKeepingTyping() {
 }
 
 void MemoryView::AfterMove() {
-  if (!CtrlDown && !ShiftSelecting) memory::ClearSelections();
+  if (!CtrlDown && !ShiftSelecting && !ExchangeRunning()) memory::ClearSelections();
   SetScrollBar(ActPage & 0xFFF);
   FocusCell(CursorCell());
   RefreshMemory();
@@ -203,6 +224,7 @@ void MemoryView::CellKeyUp(int cell, ViewKey key, bool ctrlHeld) {
   if (key == ViewKey::Shift && ShiftSelecting == 1) {
     PendingEnd = ClampEnd(CellAddress(cell));
     ShiftSelecting = 0;
+    if (ExchangeRunning()) PendingStart = PendingEnd = -1;  // the range is dropped
     CommitPending();
     RedrawKeepingTyping();
   }
@@ -211,9 +233,22 @@ void MemoryView::CellKeyUp(int cell, ViewKey key, bool ctrlHeld) {
   // Ctrl+F ...): it typed nothing, and taking the cell's text again would
   // clear the byte's Valid mark.
   if (key == ViewKey::Entry && !ctrlHeld && typedCell_ == cell) {
-    typedCell_ = -1;
-    CellEntry(cell);
+    if (ExchangeRunning()) {
+      DropTyping();
+    } else {
+      typedCell_ = -1;
+      CellEntry(cell);
+    }
   }
+}
+
+// While an exchange runs nothing is typed, and a digit typed before it began
+// is not taken: the cell shows the image's byte again, ready to be typed over.
+void MemoryView::DropTyping() {
+  typedCell_ = -1;
+  if (editedCell_ != focusCell) return;
+  RefreshMemory();
+  SelectAllInCell();
 }
 
 void MemoryView::CellEntry(int cell) {
@@ -281,13 +316,16 @@ void MemoryView::CommitPending() {
 
 void MemoryView::CellMouseDown(int cell, bool leftButton) {
   if (!leftButton || cell < 0 || !InSpace(CellAddress(cell))) return;
-  if (!CtrlDown) memory::ClearSelections();
-  // Both ends start at the cell, so that a redraw before the first move
-  // marks that one cell only.
-  PendingStart = PendingEnd = CellAddress(cell);
+  // While an exchange runs a press only moves the cursor.
+  if (!ExchangeRunning()) {
+    if (!CtrlDown) memory::ClearSelections();
+    // Both ends start at the cell, so that a redraw before the first move
+    // marks that one cell only.
+    PendingStart = PendingEnd = CellAddress(cell);
+    MouseSelecting = 1;
+  }
   CursorRow = static_cast<std::int16_t>(cell / kViewColumns);
   CursorColumn = static_cast<std::int16_t>(cell % kViewColumns);
-  MouseSelecting = 1;
   if (cell != focusCell) {
     SkipScrollChange = 0;
     typedCell_ = -1;
@@ -307,6 +345,7 @@ void MemoryView::CellMouseUp(int cell, bool leftButton) {
   FocusCell(cell);
   if (MouseSelecting == 1) {
     PendingEnd = ClampEnd(CellAddress(cell));
+    if (ExchangeRunning()) PendingStart = PendingEnd = -1;  // the range is dropped
     CommitPending();
     RefreshMemory();
   }

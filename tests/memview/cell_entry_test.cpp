@@ -1,4 +1,5 @@
 // Cell entry and the key table of the memory view.
+#include "link/transport.h"
 #include "view_fixture.h"
 
 namespace viewtest {
@@ -174,6 +175,103 @@ TEST_F(ViewTest, DeleteClearsEverySelectedByte) {
   EXPECT_GE(host.Count("RefreshMemory"), 1);
 }
 
+// While an exchange holds the link, what the view would change in the image
+// or the selection list is left alone; the cursor and the view still move.
+using ViewAction = void (*)(ui::MemoryView& v);
+
+void Key(ui::MemoryView& v, ViewKey key, const char* text = "") { v.CellKeyDown(v.focusCell, key, text); }
+void KeyUp(ui::MemoryView& v, ViewKey key) { v.CellKeyUp(v.focusCell, key, false); }
+
+struct HeldCase {
+  const char* name;
+  ViewAction before;  // begun before the exchange took the link, or nullptr
+  ViewAction during;
+  std::int32_t cursorAfter;
+};
+
+class HeldTest : public ViewTest, public ::testing::WithParamInterface<HeldCase> {};
+
+TEST_P(HeldTest, TheViewMovesButChangesNeitherImageNorSelections) {
+  const HeldCase& c = GetParam();
+  PutValid(0x10, 0x3C);
+  PutValid(0x11, 0x5A);
+  view.RefreshMemory();
+  FocusAt(0x10);
+  if (c.before) c.before(view);
+  Select({{0x10, 0x11}});  // the bytes Delete would clear
+  {
+    targetlink::LinkHold hold;  // an exchange that waits and yields
+    ASSERT_TRUE(hold);
+    c.during(view);
+    EXPECT_EQ(view.getcursoraddress(), c.cursorAfter);
+    EXPECT_EQ(List(), (Ranges{{0x10, 0x11}}));
+    EXPECT_EQ(memory::GetMemByte(0x10), 0x3C);
+    EXPECT_EQ(memory::GetMemByte(0x11), 0x5A);
+    for (std::int32_t a : {0x10, 0x11}) EXPECT_TRUE(memory::IsMemDefined(a) && memory::IsMemValid(a)) << a;
+    if (view.ActPage == 0) {
+      EXPECT_EQ(view.page.text[0x10], "3C") << "the cell shows what the image holds";
+    }
+    EXPECT_TRUE(dialogs.asked.empty());
+  }
+  // Once the exchange has ended the cell takes typing again.
+  const std::int32_t typedAt = view.CellAddress(view.focusCell);
+  Type("41");
+  EXPECT_EQ(memory::GetMemByte(typedAt), 0x41);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Held, HeldTest,
+    ::testing::Values(
+        HeldCase{"Digits", nullptr,
+                 [](ui::MemoryView& v) {
+                   for (const char* ch : {"4", "1", "."}) {
+                     Key(v, ViewKey::Entry, ch);
+                     KeyUp(v, ViewKey::Entry);
+                   }
+                 },
+                 0x10},
+        HeldCase{"Backspace", nullptr,
+                 [](ui::MemoryView& v) {
+                   Key(v, ViewKey::End);
+                   Key(v, ViewKey::Backspace);
+                   Key(v, ViewKey::Entry, "7");
+                   KeyUp(v, ViewKey::Entry);
+                 },
+                 0x10},
+        HeldCase{"Delete", nullptr, [](ui::MemoryView& v) { Key(v, ViewKey::Delete); }, 0x10},
+        HeldCase{"RightKeepsTheSelections", nullptr, [](ui::MemoryView& v) { Key(v, ViewKey::Right); }, 0x11},
+        HeldCase{"PageDownScrolls", nullptr, [](ui::MemoryView& v) { Key(v, ViewKey::PageDown); }, 0x110},
+        HeldCase{"ShiftRange", nullptr,
+                 [](ui::MemoryView& v) {
+                   Key(v, ViewKey::Shift);
+                   Key(v, ViewKey::Right);
+                   KeyUp(v, ViewKey::Shift);
+                 },
+                 0x11},
+        HeldCase{"Drag", nullptr,
+                 [](ui::MemoryView& v) {
+                   v.CellMouseDown(0x30, true);
+                   v.CellMouseMove(0x35);
+                   v.CellMouseUp(0x35, true);
+                 },
+                 0x30},
+        HeldCase{"SelectWindow", nullptr, [](ui::MemoryView& v) { v.SelectWindow(); }, 0x10},
+        HeldCase{"DigitTypedBefore", [](ui::MemoryView& v) { Key(v, ViewKey::Entry, "4"); },
+                 [](ui::MemoryView& v) { KeyUp(v, ViewKey::Entry); }, 0x10},
+        HeldCase{"ShiftRangeBegunBefore", [](ui::MemoryView& v) { Key(v, ViewKey::Shift); },
+                 [](ui::MemoryView& v) {
+                   Key(v, ViewKey::Right);
+                   KeyUp(v, ViewKey::Shift);
+                 },
+                 0x11},
+        HeldCase{"DragBegunBefore", [](ui::MemoryView& v) { v.CellMouseDown(0x30, true); },
+                 [](ui::MemoryView& v) {
+                   v.CellMouseMove(0x35);
+                   v.CellMouseUp(0x35, true);
+                 },
+                 0x30}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 struct KeyCase {
   const char* name;
   std::int32_t actPage;
@@ -254,6 +352,33 @@ TEST_F(ViewTest, ReleaseOfAKeyNotTypedIntoTheCellIsNoEntry) {
   view.CellKeyUp(view.focusCell, ViewKey::Entry, false);
   EXPECT_TRUE(memory::IsMemValid(0x101));
   EXPECT_EQ(view.getcursoraddress(), 0x101);
+  EXPECT_TRUE(dialogs.asked.empty());
+}
+
+TEST_F(ViewTest, OverlappingKeysStoreEachByteAsTyped) {
+  PutValid(0x83, 0x3C);
+  view.RefreshMemory();
+  FocusAt(0x80);
+  // A fast typist: from the second key on, each key goes down before the
+  // one before it comes up. Typed: 41 2B 3C.
+  auto down = [&](char ch) { view.CellKeyDown(view.focusCell, ViewKey::Entry, std::string(1, ch)); };
+  auto up = [&] { view.CellKeyUp(view.focusCell, ViewKey::Entry, false); };
+  down('4'), up();          // 4
+  down('1'), down('2');     // 1, 2
+  up(), down('B');          // 1 up, B
+  up(), down('3');          // 2 up, 3
+  up(), down('C');          // B up, C
+  up(), up();               // 3 and C up
+  EXPECT_EQ(memory::GetMemByte(0x80), 0x41);
+  EXPECT_EQ(memory::GetMemByte(0x81), 0x2B);
+  EXPECT_EQ(memory::GetMemByte(0x82), 0x3C);
+  for (std::int32_t a : {0x80, 0x81, 0x82}) {
+    EXPECT_TRUE(memory::IsMemDefined(a)) << a;
+    EXPECT_FALSE(memory::IsMemValid(a)) << a;
+  }
+  EXPECT_EQ(view.getcursoraddress(), 0x83);
+  EXPECT_EQ(view.selLength, 2) << "the next cell's text is selected";
+  EXPECT_TRUE(memory::IsMemValid(0x83)) << "the releases that reach the next cell take nothing";
   EXPECT_TRUE(dialogs.asked.empty());
 }
 

@@ -217,9 +217,9 @@ TEST_F(MainWindow, WhatWouldStartAnExchangeIsGreyedWhileTheLinkIsHeld) {
     for (const char* b : {"BConnect", "BUnconnect", "BReconnect", "BDownload", "BUpload", "BCompare", "BErase",
                           "BFunc0", "BASC02ASC1"})
       EXPECT_FALSE(window->Button(b)->isEnabled()) << b;
-    // Work on the image goes on.
-    EXPECT_TRUE(window->Entry("UEditFill")->isEnabled());
-    EXPECT_TRUE(window->Button("BCopy")->isEnabled());
+    // What only reads the image and the selections stays.
+    EXPECT_TRUE(window->Entry("UFilePrint")->isEnabled());
+    EXPECT_TRUE(window->Button("BDebug")->isEnabled());
     // Enter keeps the line for later.
     command->setText(":41");
     QTest::keyClick(command, Qt::Key_Return);
@@ -228,6 +228,40 @@ TEST_F(MainWindow, WhatWouldStartAnExchangeIsGreyedWhileTheLinkIsHeld) {
   }
   EXPECT_TRUE(window->Entry("UTargetConnect")->isEnabled());
   EXPECT_TRUE(window->Button("BDownload")->isEnabled());
+}
+
+TEST_F(MainWindow, WhatChangesUnitsSelectionsOrTheImageIsGreyedWhileTheLinkIsHeld) {
+  // The memory units, the selection list and the image are what a running
+  // exchange reads block by block and driver by driver.
+  const std::vector<const char*> entries = {"UTargetConfiguration", "UFileLoad",        "UFileLoadPreferences",
+                                            "UFileSave",            "UEditCopy",        "UEditCut",
+                                            "UEditPaste",           "UEditSelectRange", "UEditClearSelection",
+                                            "UEditFill",            "UEditUnread"};
+  const std::vector<const char*> buttons = {"BConfigure", "BLoad", "BSaveAs", "BCopy", "BCut", "BPaste"};
+  auto* selectWindow = window->findChild<QToolButton*>("BSelectWindow");
+  ASSERT_NE(selectWindow, nullptr);
+  ShowActive(*window);
+  for (int round = 0; round < 2; ++round) {  // the same again for a second exchange
+    {
+      targetlink::LinkHold hold;
+      for (const char* e : entries) EXPECT_FALSE(window->Entry(e)->isEnabled()) << e;
+      for (const char* b : buttons) EXPECT_FALSE(window->Button(b)->isEnabled()) << b;
+      EXPECT_FALSE(selectWindow->isEnabled());
+      // Their shortcuts do nothing meanwhile.
+      memory::SetMemDefined(0x10, true);
+      memory::AddSelection(0x10, 0x1F);
+      QTest::keyClick(window.get(), Qt::Key_Z, Qt::ControlModifier);  // Clear all Selections
+      QTest::keyClick(window.get(), Qt::Key_X, Qt::ControlModifier);  // Cut
+      EXPECT_EQ(memory::SelCount, 1);
+      EXPECT_TRUE(memory::IsMemDefined(0x10));
+      EXPECT_TRUE(Asked().empty());
+    }
+    for (const char* e : entries) EXPECT_TRUE(window->Entry(e)->isEnabled()) << e;
+    for (const char* b : buttons) EXPECT_TRUE(window->Button(b)->isEnabled()) << b;
+    EXPECT_TRUE(selectWindow->isEnabled());
+  }
+  QTest::keyClick(window.get(), Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(memory::SelCount, 0);
 }
 
 TEST_F(MainWindow, MemoryViewHasItsPlace) {
