@@ -217,7 +217,7 @@ TEST_F(Relocation, KernelFileThatStopsPartWayIsNotMoved) {
   text.insert(text.find('\n') + 1, "garbage\r\n");
   folder.Write("MCProg/TOVIREX.HEX", text);
   EXPECT_EQ(commands::DoMoveMonitor(kNew), -1);
-  EXPECT_EQ(Lines().back().rfind("*ERROR: ", 0), 0u);
+  EXPECT_EQ(Joined().rfind("*ERROR: No ':' at beginning of line 2 of file ", 0), 0u) << Joined();
   EXPECT_TRUE(FromPc().empty());
   EXPECT_EQ(board->GetCounters().jumps, 0);
   EXPECT_EQ(settings::MonitorStart, kKernelAddr);
