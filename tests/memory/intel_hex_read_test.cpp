@@ -234,6 +234,22 @@ TEST_F(HexFile, MissingFileClearsTheListAndLeavesTheImage) {
   EXPECT_EQ(LoadHexFile("dir.hex"), HexLoadResult::kNotOpened);
 }
 
+TEST_F(HexFile, ReadingApartLeavesTheImageAndTheList) {
+  Fill(0x0, 0x3);
+  AddSelection(0x100, 0x10F);
+  home.Write("in.hex", Rec(2, 2, 0xA2) + Rec(2, 0, 0xA0, true) + Rec(1, 2, 0xC2) + ":00000001FF\r\n\r\n");
+  HexFileData data{{0x50, 1}};
+  EXPECT_EQ(ReadHexFile("in.hex", data), HexLoadResult::kLoaded);
+  EXPECT_EQ(data, (HexFileData{{0, 0xA0}, {1, 0xA1}, {2, 0xC2}, {3, 0xA3}}));  // the later record wins
+  EXPECT_EQ(GetMemByte(0), static_cast<std::uint8_t>(0));
+  EXPECT_FALSE(IsMemValid(0));
+  EXPECT_EQ(List(), (Ranges{{0x100, 0x10F}}));
+  EXPECT_EQ(Terminal(), std::vector<std::string>{"*WARNING: Wrong checksum in 1 record of file in.hex, first in line 2"});
+  EXPECT_EQ(ReadHexFile("nothing.hex", data), HexLoadResult::kNotOpened);
+  EXPECT_TRUE(data.empty());
+  EXPECT_EQ(List(), (Ranges{{0x100, 0x10F}}));
+}
+
 TEST_F(HexFile, ManySeparateRunsAllStaySelected) {
   // 100000 runs of 2 bytes with gaps, in shuffled order, across many segments.
   const int n = 100000;
