@@ -52,8 +52,8 @@ struct Line {
   // in their low 8 bits. False also for a record cut short before its
   // checksum or with a character that is no digit among them.
   bool ChecksumRight(int count) const {
-    const std::size_t digits = 2 * (static_cast<std::size_t>(count) + 5);
-    if (len < 1 + digits) return false;
+    const std::size_t digits = 2 * (static_cast<std::size_t>(count) + 4);
+    if (len < 3 + digits) return false;
     const auto* q = reinterpret_cast<const unsigned char*>(p) + 1;
     int sum = 0, bad = 0;
     for (std::size_t i = 0; i < digits; i += 2) {
@@ -61,7 +61,14 @@ struct Line {
       bad |= hi | lo;
       sum += hi * 16 + lo;
     }
-    return bad >= 0 && (sum & 0xFF) == 0;
+    return bad >= 0 && ChecksumFits(count, sum);
+  }
+  // The same with the sum of the bytes before the checksum already known.
+  bool ChecksumFits(int count, int sum) const {
+    const std::size_t at = 9 + 2 * static_cast<std::size_t>(count);
+    if (len < at + 2) return false;
+    const int hi = kDigits.v[static_cast<unsigned char>(p[at])], lo = kDigits.v[static_cast<unsigned char>(p[at + 1])];
+    return hi >= 0 && lo >= 0 && ((sum + hi * 16 + lo) & 0xFF) == 0;
   }
 };
 
@@ -94,6 +101,7 @@ class Loader {
 
   HexFileData* data_;
   LoadNotes notes_;
+  int dataSum_ = -1;  // sum of the data bytes of a complete data record just read, else -1
   std::int64_t base_ = 0;  // 64-bit: an extended linear address may lie far above the image
   bool runOpen_ = false;
   std::int32_t runStart_ = 0;
@@ -107,10 +115,13 @@ LineResult Loader::Feed(const Line& line, long lineNo) {
   int ll = 0, offset = 0, type = 0;
   if (!line.Field(2, 2, ll) || !line.Field(4, 4, offset) || !line.Field(8, 2, type))
     return LineResult::kBadDigit;
+  dataSum_ = -1;
   const LineResult r = Record(line, ll, offset, type);
+  if (r == LineResult::kBadDigit) return r;
   // A wrong checksum does not stop the load: the record is used as it stands.
-  if (r != LineResult::kBadDigit && !line.ChecksumRight(ll) && notes_.badChecksums++ == 0)
-    notes_.firstBadChecksumLine = lineNo;
+  const bool right = dataSum_ >= 0 ? line.ChecksumFits(ll, ll + (offset >> 8) + offset + type + dataSum_)
+                                   : line.ChecksumRight(ll);
+  if (!right && notes_.badChecksums++ == 0) notes_.firstBadChecksumLine = lineNo;
   return r;
 }
 
@@ -130,13 +141,15 @@ LineResult Loader::Data(const Line& line, int count, std::int64_t address) {
     // The usual, complete record: every digit pair is there. An invalid
     // digit reads -1, which leaves "bad" negative.
     const auto* q = reinterpret_cast<const unsigned char*>(line.p) + 9;
-    int bad = 0;
+    int bad = 0, sum = 0;
     for (int k = 0; k < count; ++k, q += 2) {
       const int hi = kDigits.v[q[0]], lo = kDigits.v[q[1]];
       bad |= hi | lo;
       bytes_[k] = static_cast<std::uint8_t>(hi * 16 + lo);
+      sum += bytes_[k];
     }
     if (bad < 0) return LineResult::kBadDigit;
+    dataSum_ = sum;
   } else {
     for (int k = 0; k < count; ++k) {
       int v = 0;
