@@ -21,7 +21,7 @@ namespace commands {
 
 namespace {
 
-// Where the walk stands. A burst covers [start, start + length - 1].
+// Where the walk stands. A burst covers [start, end].
 struct Walk {
   bool eraseSections = false;
   std::set<std::pair<std::int16_t, std::int16_t>> erased;  // (unit, section) erased in this run
@@ -30,14 +30,38 @@ struct Walk {
   std::int32_t count = 0;          // bytes programmed, whole bursts
 };
 
-// The burst at a: the selected image bytes, the unit's blank value elsewhere.
-std::vector<std::uint8_t> BuildBurst(const settings::TMemUnit& unit, std::int32_t a) {
-  std::vector<std::uint8_t> burst(static_cast<std::size_t>(unit.Burstsize), unit.Blank);
-  for (std::int32_t i = 0; i < unit.Burstsize; ++i) {
-    const std::int32_t addr = a + i;
-    if (memory::IsMemAddress(addr) && memory::IsSelected(addr)) burst[i] = memory::GetMemByte(addr);
-  }
+struct Burst {
+  std::int32_t start;
+  std::int32_t end;
+  std::int32_t Length() const { return end - start + 1; }
+};
+
+std::int16_t UnitAt(std::int32_t address) {
+  std::int16_t unit = -1, section = -1, region = -1;
+  settings::FindUnitSection(address, unit, section, region);
+  return unit;
+}
+
+// The burst that programs a: the block of the unit's burst size, aligned to
+// that size, that holds a, cut to the addresses around a that belong to the
+// same unit. A driver gets no byte of another unit, nor of none, where units
+// meet inside a block.
+Burst BurstAt(std::int16_t unit, std::int32_t a) {
+  const std::int32_t size = settings::MemUnits[unit].Burstsize;
+  const std::int32_t blockStart = a - a % size;
+  const std::int32_t blockEnd = blockStart + size - 1;
+  Burst burst{a, a};
+  while (burst.start > blockStart && UnitAt(burst.start - 1) == unit) --burst.start;
+  while (burst.end < blockEnd && UnitAt(burst.end + 1) == unit) ++burst.end;
   return burst;
+}
+
+// The burst's bytes: the selected image bytes, the unit's blank value elsewhere.
+std::vector<std::uint8_t> BuildBurst(const settings::TMemUnit& unit, const Burst& burst) {
+  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(burst.Length()), unit.Blank);
+  for (std::int32_t addr = burst.start; addr <= burst.end; ++addr)
+    if (memory::IsSelected(addr)) bytes[static_cast<std::size_t>(addr - burst.start)] = memory::GetMemByte(addr);
+  return bytes;
 }
 
 // Erases (unit, section) unless this run did so already: a selection list
@@ -60,13 +84,11 @@ std::int16_t EraseOnce(Walk& walk, std::int16_t unit, std::int16_t section) {
 // burst boundary), so that entering that section later does not wipe what
 // this burst programs there. A section the burst only fills with the blank
 // value keeps its contents.
-std::int16_t EraseForBurst(Walk& walk, std::int16_t unit, std::int16_t section, std::int32_t burstStart) {
+std::int16_t EraseForBurst(Walk& walk, std::int16_t unit, std::int16_t section, const Burst& burst) {
   if (EraseOnce(walk, unit, section) != 0) return -1;
   if (!walk.eraseSections) return 0;
-  const std::int32_t size = settings::MemUnits[unit].Burstsize;
-  for (std::int32_t i = 0; i < size; ++i) {
-    const std::int32_t addr = burstStart + i;
-    if (!memory::IsMemAddress(addr) || !memory::IsSelected(addr)) continue;
+  for (std::int32_t addr = burst.start; addr <= burst.end; ++addr) {
+    if (!memory::IsSelected(addr)) continue;
     std::int16_t u = -1, s = -1, r = -1;
     settings::FindUnitSection(addr, u, s, r);
     if (u == unit && s != -1 && EraseOnce(walk, unit, s) != 0) return -1;
@@ -74,11 +96,11 @@ std::int16_t EraseForBurst(Walk& walk, std::int16_t unit, std::int16_t section, 
   return 0;
 }
 
-// Sends one burst to the buffer and has the driver program it at a.
-std::int16_t ProgramBurst(const settings::TMemUnit& unit, std::int32_t a) {
-  const std::vector<std::uint8_t> burst = BuildBurst(unit, a);
-  if (WriteDriverBuffer(unit.DriverBufferAddress, burst) != 0) return -1;
-  DriverRegisters regs = ProgramBurstRegisters(unit.DriverBufferAddress, unit.Burstsize, a);
+// Sends one burst to the buffer and has the driver program it.
+std::int16_t ProgramBurst(const settings::TMemUnit& unit, const Burst& burst) {
+  const std::vector<std::uint8_t> bytes = BuildBurst(unit, burst);
+  if (WriteDriverBuffer(unit.DriverBufferAddress, bytes) != 0) return -1;
+  DriverRegisters regs = ProgramBurstRegisters(unit.DriverBufferAddress, burst.Length(), burst.start);
   const std::int16_t called = CallDriver(unit, regs);
   // The driver's verdict is R15 in the target's register bank, read after
   // every call: a result that cannot be read counts as a failed burst.
@@ -109,25 +131,24 @@ std::int16_t WalkSelection(Walk& walk, std::int32_t selStart, std::int32_t selEn
       frontend::host().RefreshMemory();
       frontend::host().SetHourglass(true);
     }
-    const std::int32_t burstStart = a - a % u.Burstsize;
-    const std::int32_t burstEnd = burstStart + u.Burstsize - 1;
-    // A block that the last burst covered whole was programmed with every
-    // selected byte it holds; any other block goes out, even one that only
-    // partly overlaps the last burst, so that no selected byte is left out.
-    if (burstStart >= walk.lastBurstStart && burstEnd <= walk.lastBurstEnd) {
-      a = burstEnd + 1;
+    // The last burst programmed every selected byte it holds, also those of
+    // this selection where the two selections share a block. Bursts never
+    // overlap: each lies in one unit, within one aligned block of it.
+    if (a >= walk.lastBurstStart && a <= walk.lastBurstEnd) {
+      a = walk.lastBurstEnd + 1;
       continue;
     }
-    if (EraseForBurst(walk, unit, section, burstStart) != 0) return -1;
-    if (ProgramBurst(u, burstStart) != 0) {
+    const Burst burst = BurstAt(unit, a);
+    if (EraseForBurst(walk, unit, section, burst) != 0) return -1;
+    if (ProgramBurst(u, burst) != 0) {
       Line("*ERROR: Program not successful");
       return -1;
     }
-    walk.lastBurstStart = burstStart;
-    walk.lastBurstEnd = burstEnd;
+    walk.lastBurstStart = burst.start;
+    walk.lastBurstEnd = burst.end;
     const std::int32_t before = walk.count;
-    walk.count += u.Burstsize;
-    a = burstEnd + 1;
+    walk.count += burst.Length();
+    a = burst.end + 1;
     if (walk.count / 1024 != before / 1024)
       Line("*Program: " + std::to_string(walk.count) + " bytes programmed ");
   }

@@ -56,16 +56,14 @@ void ForEachElement(int width, F f) {
 
 void ChecksumLine(std::int32_t sum, int width) { Line("*Checksum: " + memory::HexStr(sum, 2 * width) + "  "); }
 
-// Row of the memory view that shows address a, rounded to the nearest row,
-// a half to the even row.
+}  // namespace
+
 int NearestRow(std::int32_t a) {
   if (a < 0) return 0;
   std::int32_t q = a / 16, r = a % 16;
   if (r > 8 || (r == 8 && (q % 2) == 1)) ++q;
   return q;
 }
-
-}  // namespace
 
 std::string InProgramFolder(const std::string& name) {
   if (platform::IsAbsoluteName(name)) return name;

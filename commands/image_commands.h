@@ -19,6 +19,10 @@ int16_t DoLoad(const std::string& fileName);
 // 0, or -1 when the file could not be written.
 int16_t DoSave(const std::string& fileName, int16_t recordSize, uint8_t recordType);
 
+// Row of the memory view that shows address a, rounded to the nearest row,
+// a half to the even row: where a paste leaves the view.
+int NearestRow(std::int32_t a);
+
 // Sorts and merges the selections and keeps them as the range clipboard.
 int16_t DoCopy();
 // As DoCopy, then the selected bytes lose their Defined mark.

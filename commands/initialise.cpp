@@ -3,6 +3,7 @@
 #include "commands/initialise.h"
 
 #include <algorithm>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,52 @@ bool MoveFits(std::int32_t oldStart, std::int32_t oldEnd, std::int32_t newAddr, 
     return false;
   }
   return true;
+}
+
+// The image bytes of an area with their Defined, Valid and Protected marks,
+// to put back as they were.
+class AreaMarks {
+ public:
+  AreaMarks(std::int32_t start, std::size_t count) : start_(start), data_(count), flags_(count) {
+    for (std::size_t k = 0; k < count; ++k) {
+      const auto a = static_cast<std::int32_t>(start + k);
+      data_[k] = memory::GetMemByte(a);
+      flags_[k] = static_cast<std::uint8_t>((memory::IsMemDefined(a) ? memory::kDefined : 0) |
+                                            (memory::IsMemValid(a) ? memory::kValid : 0) |
+                                            (memory::IsMemProtected(a) ? memory::kProtected : 0));
+    }
+  }
+  std::uint8_t Byte(std::size_t k) const { return data_[k]; }
+  void Restore() const {
+    for (std::size_t k = 0; k < data_.size(); ++k) {
+      const auto a = static_cast<std::int32_t>(start_ + k);
+      memory::SetMemByte(a, data_[k]);
+      memory::SetMemDefined(a, (flags_[k] & memory::kDefined) != 0);
+      memory::SetMemValid(a, (flags_[k] & memory::kValid) != 0);
+      memory::SetMemProtected(a, (flags_[k] & memory::kProtected) != 0);
+    }
+  }
+
+ private:
+  std::int32_t start_;
+  std::vector<std::uint8_t> data_;
+  std::vector<std::uint8_t> flags_;
+};
+
+// The range clipboard gets the kernel's ranges at its link address, and the
+// view goes to where the monitor runs, as a cut and paste of the kernel
+// image there would leave them; the image itself is not touched.
+void KeepKernelRanges(const memory::HexFileData& kernel, std::int32_t monitorStart) {
+  memory::ClearSelections();
+  for (auto at = kernel.begin(); at != kernel.end();) {
+    auto end = at;
+    while (std::next(end) != kernel.end() && std::next(end)->first == end->first + 1) ++end;
+    memory::AddSelection(at->first, end->first);
+    at = std::next(end);
+  }
+  (void)DoCopy();
+  frontend::host().GotoPage(NearestRow(monitorStart));
+  frontend::host().RefreshMemory();
 }
 
 }  // namespace
@@ -130,24 +177,25 @@ int16_t DoMoveMonitor(int32_t newAddr) {
     return -1;
   }
 
-  // A fresh kernel image, moved from its link address to where the monitor
-  // runs now. A kernel file that stops part-way (its reader has said where,
-  // as it reports a file it cannot open with its own "not found" line) would
-  // put a partial monitor on the target: nothing is moved then.
-  if (memory::LoadHexFile(kernelFile) != memory::HexLoadResult::kLoaded) return -1;
-  DoCut();
-  DoPaste(oldStart);
+  // A fresh kernel image from its file, laid out from where the monitor runs
+  // now (from its link address, the file's lowest, when it has never been
+  // moved). The file is read apart from the image: once the monitor has
+  // moved away, its home area holds the user's data, which stays. A kernel
+  // file that stops part-way (its reader has said where) would put a partial
+  // monitor on the target: nothing is moved then.
+  memory::HexFileData kernel;
+  if (memory::ReadHexFile(kernelFile, kernel) != memory::HexLoadResult::kLoaded) return -1;
+  KeepKernelRanges(kernel, oldStart);
 
   const auto n = static_cast<std::size_t>(len);
-  std::vector<std::uint8_t> code(n), oldFlags(n), newProtected(n);
+  const std::int32_t link = kernel.empty() ? oldStart : kernel.begin()->first;
+  std::vector<std::uint8_t> code(n);
   for (std::size_t k = 0; k < n; ++k) {
-    const auto from = static_cast<std::int32_t>(oldStart + k), to = static_cast<std::int32_t>(newAddr + k);
-    code[k] = memory::GetMemByte(from);
-    oldFlags[k] = static_cast<std::uint8_t>((memory::IsMemDefined(from) ? memory::kDefined : 0) |
-                                            (memory::IsMemProtected(from) ? memory::kProtected : 0) |
-                                            (memory::IsMemValid(from) ? memory::kValid : 0));
-    newProtected[k] = memory::IsMemProtected(to);
+    // Where the file has a gap, the byte that the monitor's area holds stays.
+    const auto at = kernel.find(static_cast<std::int32_t>(link + k));
+    code[k] = at != kernel.end() ? at->second : memory::GetMemByte(static_cast<std::int32_t>(oldStart + k));
   }
+  const AreaMarks oldArea(oldStart, n), newArea(newAddr, n);
   for (std::size_t k = 0; k < n; ++k) {
     const auto from = static_cast<std::int32_t>(oldStart + k), to = static_cast<std::int32_t>(newAddr + k);
     memory::SetMemByte(to, code[k]);
@@ -162,14 +210,13 @@ int16_t DoMoveMonitor(int32_t newAddr) {
   const int16_t written = targetlink::Cmd_Write(newAddr, static_cast<std::int32_t>(len));
   if (written != 0 && written != -1 && written != -5) {
     // The target did not confirm the copy: no jump into it. The old kernel
-    // keeps running where it was, with its marks.
-    for (std::size_t k = 0; k < n; ++k) {
-      const auto from = static_cast<std::int32_t>(oldStart + k), to = static_cast<std::int32_t>(newAddr + k);
-      memory::SetMemProtected(to, newProtected[k] != 0);
-      memory::SetMemDefined(from, (oldFlags[k] & memory::kDefined) != 0);
-      memory::SetMemValid(from, (oldFlags[k] & memory::kValid) != 0);
-      memory::SetMemProtected(from, (oldFlags[k] & memory::kProtected) != 0);
-    }
+    // keeps running where it was, with its marks; the new area gets back
+    // what it held. The target may hold part of the copy there, so a byte
+    // stays Valid only where the copy's byte is the one it had.
+    oldArea.Restore();
+    newArea.Restore();
+    for (std::size_t k = 0; k < n; ++k)
+      if (newArea.Byte(k) != code[k]) memory::SetMemValid(static_cast<std::int32_t>(newAddr + k), false);
     memory::ClearSelections();
     Line("*ERROR: download not successful");
     return -1;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 
 namespace memory {
@@ -22,8 +23,21 @@ constexpr int kHexFormat4 = 4;
 
 // Reads the file into the image (bytes Defined, not Valid) and replaces the
 // selection list with the file's runs of data. Record types 00, 02 and 04 are
-// used, all others skipped; checksums are not checked.
+// used, the end record (01) ends the file, all others are skipped. A UTF-8
+// byte-order mark before the first line and CRs before a line end count for
+// nothing. A record with a wrong checksum is loaded as it stands; such
+// records, and data bytes above FFFFFF (left out), are told in one warning
+// line each per file. Error lines name the file and the line.
 HexLoadResult LoadHexFile(const std::string& fileName);
+
+// A file's data bytes by address, kept apart from the image.
+using HexFileData = std::map<std::int32_t, std::uint8_t>;
+
+// Reads the file as LoadHexFile does, with the same lines, into data alone:
+// the image and the selection list stay as they are. A later record over an
+// earlier one wins, as in the image. Meant for small files, such as the
+// monitor kernel: every byte takes an entry of its own.
+HexLoadResult ReadHexFile(const std::string& fileName, HexFileData& data);
 
 // Writes every byte from startAddr to endAddr, whatever its flags. False when
 // refused (record size outside 1 to 255, record type not 2 or 4) or when the

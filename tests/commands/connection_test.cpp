@@ -158,6 +158,24 @@ TEST_F(Connection, WrongLoaderAcknowledgeAloneDoesNotFail) {
                                 "*TovirexQuarn successfully launched"}));
 }
 
+TEST_F(Connection, LaunchFilesWithLinesAfterTheirEndRecordConnect) {
+  StartBoard(BootConfig());
+  // As editors and old tools leave them: a byte-order mark, CR CR LF, and a
+  // blank line or an end-of-file mark after the end record.
+  auto flawed = [](std::string text, const char* tail) {
+    for (std::size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at + 3))
+      text.insert(at, "\r");
+    return "\xEF\xBB\xBF" + text + tail;
+  };
+  folder.Write("MCProg/LOAD.HEX", flawed(HexText(kLoaderAddr, loaderImage), "\r\n"));
+  folder.Write("MCProg/TOVIREX.HEX", flawed(HexText(kKernelAddr, kernelImage), "\x1A"));
+  dialogs.Answer(MsgResult::Ok);
+  EXPECT_EQ(commands::DoConnect(), 0) << Joined();
+  EXPECT_EQ(settings::TargetState, 1);
+  EXPECT_EQ(Joined().find("*ERROR"), std::string::npos) << Joined();
+  EXPECT_EQ(settings::MonitorEnd, kKernelAddr + kKernelLen - 1);
+}
+
 TEST_F(Connection, MissingLaunchFileStopsBeforeThePrompt) {
   StartBoard(BootConfig());
   std::filesystem::remove(kernelPath);

@@ -213,10 +213,18 @@ TEST_F(ImageCommands, LoadThatStopsPartWayIsAFailure) {
   // bytes but not the open second run.
   folder.Write("cut.hex", ":020010000102EB\r\n:02002000AABB79\r\n\r\n");
   EXPECT_EQ(commands::DoLoad("cut.hex"), -1);
-  EXPECT_EQ(Lines(), (std::vector<std::string>{"*ERROR: No ':' at beginning of line ", "*Load:  2 bytes loaded"}));
+  EXPECT_EQ(Joined(), "*ERROR: No ':' at beginning of line 3 of file " + folder.path() + "\\cut.hex" +
+                        "*Load:  2 bytes loaded");
   EXPECT_EQ(List(), (Ranges{{0x10, 0x11}}));
   EXPECT_EQ(Peek(0x20, 2), (std::vector<std::uint8_t>{0xAA, 0xBB}));
   commandtest::ExpectHourglassRestored(host);
+
+  // The same blank line after the end record is no part of the file.
+  frontend::ClearTerminal();
+  folder.Write("cut.hex", ":020010000102EB\r\n:02002000AABB79\r\n:00000001FF\r\n\r\n");
+  EXPECT_EQ(commands::DoLoad("cut.hex"), 0);
+  EXPECT_EQ(Lines(), std::vector<std::string>{"*Load:  4 bytes loaded"});
+  EXPECT_EQ(List(), (Ranges{{0x10, 0x11}, {0x20, 0x21}}));
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 
 #include <filesystem>
 
+#include "commands/block_transfers.h"
+#include "commands/image_commands.h"
 #include "line_fixture.h"
 #include "link/transport.h"
 #include "platform/serial_port.h"
@@ -131,6 +133,7 @@ TEST_F(Initialise, NotConnectedWritesNothing) {
 class Relocation : public Initialise {
  protected:
   static constexpr std::int32_t kNew = 0xD00000;
+  static constexpr std::int32_t kNew2 = 0xD10000;
   static constexpr std::int32_t kOldEnd = kKernelAddr + kKernelLen - 1;
 };
 
@@ -212,12 +215,72 @@ TEST_F(Relocation, UnconfirmedCopyIsNotJumpedInto) {
   EXPECT_EQ(host.calls.back(), "SetHourglass 0");
 }
 
+// Once the monitor has moved away, its home area is the user's: a later move
+// takes its kernel from the file without putting it there.
+TEST_F(Relocation, LaterMoveLeavesTheUsersDataAtTheHomeAddress) {
+  ASSERT_EQ(commands::DoMoveMonitor(kNew), 0) << Joined();
+  const Bytes user = Pattern(kKernelLen, 0x11);
+  folder.Write("USER.HEX", HexText(kKernelAddr, user));
+  ASSERT_EQ(commands::DoLoad("USER.HEX"), 0);
+  ASSERT_EQ(commands::DoDownload(), 0);
+
+  frontend::ClearTerminal();
+  ASSERT_EQ(commands::DoMoveMonitor(kNew2), 0) << Joined();
+  EXPECT_EQ(board->PeekBlock(kNew2, kKernelLen), kernelImage);
+  EXPECT_EQ(Peek(kNew2, kKernelLen), kernelImage);
+  EXPECT_FALSE(memory::IsMemDefined(kNew) || memory::IsMemProtected(kNew));
+  EXPECT_EQ(Peek(kKernelAddr, kKernelLen), user);
+  for (std::int32_t a = kKernelAddr; a <= kOldEnd; ++a) {
+    ASSERT_TRUE(memory::IsMemDefined(a)) << a;
+    ASSERT_TRUE(memory::IsMemValid(a)) << a;
+    ASSERT_FALSE(memory::IsMemProtected(a)) << a;
+  }
+
+  Select({{kKernelAddr, kOldEnd}});
+  ASSERT_EQ(commands::DoSave("SAVED.HEX", 16, 4), 0);
+  EXPECT_EQ(folder.Read("SAVED.HEX"), HexText(kKernelAddr, user));
+  frontend::ClearTerminal();
+  EXPECT_EQ(commands::DoCompare(), 0) << Joined();
+}
+
+// A copy the target does not confirm is not jumped into; the new area gets
+// back what the image held there, Valid only where the target holds that
+// whether or not the copy reached it.
+TEST_F(Relocation, UnconfirmedCopyGivesTheNewAreaItsBytesBack) {
+  ASSERT_EQ(commands::DoMoveMonitor(kNew), 0) << Joined();
+  const Bytes home = Pattern(kKernelLen, 0x11);
+  Bytes there = Pattern(0x20, 0x33);  // the first half of the new area, downloaded
+  there[5] = kernelImage[5];
+  folder.Write("USER.HEX", HexText({{kKernelAddr, home}, {kNew2, there}}));
+  ASSERT_EQ(commands::DoLoad("USER.HEX"), 0);
+  ASSERT_EQ(commands::DoDownload(), 0);
+  memory::SetMemByte(kNew2 + 0x30, 0x77);  // not Defined, but a byte
+
+  board->InjectFault(FrameFault(0x84, Slot::Ack2, Action::Replace));
+  EXPECT_EQ(commands::DoMoveMonitor(kNew2), -1);
+  EXPECT_EQ(Lines().back(), "*ERROR: download not successful");
+  EXPECT_EQ(board->GetCounters().jumps, 1);  // the first move's only
+  EXPECT_EQ(settings::MonitorStart, kNew);
+  EXPECT_TRUE(memory::IsMemProtected(kNew) && memory::IsMemDefined(kNew) && memory::IsMemValid(kNew));
+  EXPECT_EQ(Peek(kNew2, 0x20), there);
+  EXPECT_EQ(memory::GetMemByte(kNew2 + 0x30), 0x77);
+  for (std::int32_t k = 0; k < kKernelLen; ++k) {
+    SCOPED_TRACE(k);
+    ASSERT_EQ(memory::IsMemDefined(kNew2 + k), k < 0x20);
+    ASSERT_EQ(memory::IsMemValid(kNew2 + k), k == 5);
+    ASSERT_FALSE(memory::IsMemProtected(kNew2 + k));
+  }
+  EXPECT_EQ(Peek(kKernelAddr, kKernelLen), home);
+  EXPECT_TRUE(memory::IsMemDefined(kKernelAddr) && memory::IsMemValid(kKernelAddr));
+  EXPECT_TRUE(memory::IsMemDefined(kOldEnd) && memory::IsMemValid(kOldEnd));
+}
+
 TEST_F(Relocation, KernelFileThatStopsPartWayIsNotMoved) {
   std::string text = HexText(kKernelAddr, kernelImage);
   text.insert(text.find('\n') + 1, "garbage\r\n");
   folder.Write("MCProg/TOVIREX.HEX", text);
   EXPECT_EQ(commands::DoMoveMonitor(kNew), -1);
-  EXPECT_EQ(Lines().back().rfind("*ERROR: ", 0), 0u);
+  EXPECT_EQ(Joined().rfind("*ERROR: No ':' at beginning of line 2 of file ", 0), 0u) << Joined();
   EXPECT_TRUE(FromPc().empty());
   EXPECT_EQ(board->GetCounters().jumps, 0);
   EXPECT_EQ(settings::MonitorStart, kKernelAddr);

@@ -1,6 +1,7 @@
 // Programming the selections into flash units on the simulated board: bursts
 // and their alignment, blank filling, the erase of each entered section,
 // driver changes between units, progress and summary lines, failures.
+#include <algorithm>
 #include <numeric>
 
 #include "commands/flash_program.h"
@@ -96,16 +97,18 @@ TEST_F(FlashProgramTest, BurstsSharedBySelectionsAreProgrammedOnce) {
 
 TEST_F(FlashProgramTest, ByteAfterASelectionNoBurstCoveredIsProgrammed) {
   // The unit begins two bytes into a burst: the selection before it lies in
-  // no unit, so no burst covered the block that both selections share.
+  // no unit, so no burst covered the block that both selections share. The
+  // burst starts where the unit does.
   settings::MemUnits[0].Section[0].Region[0].StartAddress = 0x10002;
   settings::MemUnits[0].Section[0].Region[0].Length = 0xFE;
   PokeImage(0x10000, Count(8, 0));
   SetList({{0x10000, 0x10001}, {0x10003, 0x10003}});
   ASSERT_EQ(commands::FlashProgram(), 0);
-  EXPECT_EQ(Bursts(), (std::vector<std::uint32_t>{0x10000}));
-  EXPECT_EQ(board->Peek(0x10003), 3);
+  EXPECT_EQ(Bursts(), (std::vector<std::uint32_t>{0x10002}));
+  EXPECT_EQ(CallsOf(FlashFunction::Program).at(0).regs[1], 2);
+  EXPECT_EQ(board->PeekBlock(0x10000, 4), (Bytes{0xFF, 0xFF, 0xFF, 3}));
   EXPECT_EQ(board->PeekBlock(0x10004, 4), Bytes(4, 0xFF));
-  EXPECT_EQ(Lines().back(), "*Program:4 bytes successfully programmed");
+  EXPECT_EQ(Lines().back(), "*Program:2 bytes successfully programmed");
 }
 
 TEST_F(FlashProgramTest, IntelligentProgramErasesEachEnteredSectionOnce) {
@@ -219,30 +222,58 @@ TEST_F(FlashProgramTest, TwoUnitsEachWithItsDriver) {
   EXPECT_EQ(host.Count("GotoPage 4096"), 3);  // after each load, and at the end
 }
 
-// A burst of a unit with a larger burst size that starts inside the last
-// burst of the unit before it is not covered by it whole: it goes out too,
-// else the selected bytes beyond the first burst would be left out.
-TEST_F(FlashProgramTest, BurstThatPartlyOverlapsTheLastOneOfAnotherUnitGoesOut) {
-  const UnitSpec small{"SMALL", 0xFF, 4, {{0x30000, 0x4}}, "DRIVERS\\FLASHA.HEX", {"PROGRAM"}};
-  const UnitSpec large{"LARGE", 0xFF, 8, {{0x30004, 0xC}}, "DRIVERS\\FLASHB.HEX", {"PROGRAM"}};
-  model.reset();
-  settings::MemUnits[0] = MakeUnit(small);
-  settings::MemUnits[1] = MakeUnit(large);
-  // The large unit's device answers for its whole aligned burst.
-  targetsim::FlashDevice largeDevice = DeviceFor(large, kEntryB);
-  largeDevice.sectors[0].ranges[0] = {0x30000, 0x10};
-  model = std::make_unique<targetsim::FlashModel>(
-      *board, std::vector<targetsim::FlashDevice>{DeviceFor(small, kEntryA), largeDevice});
-  PokeImage(0x30003, {0xFF, 0x41, 0x42});  // the shared byte holds the blank value
-  SetList({{0x30003, 0x30005}});
-  ASSERT_EQ(commands::FlashProgram(), 0) << Lines().back();
+// Where two units meet, each burst goes to the driver of the unit that holds
+// its bytes, cut at that unit's ends, whichever unit has the larger burst;
+// each unit's section is erased before its first burst, and every byte is
+// programmed once (the model refuses a burst over cells already programmed,
+// and one that reaches outside the unit whose driver gets it).
+TEST_F(FlashProgramTest, BurstsStayInTheUnitThatHoldsTheirBytes) {
+  struct Burst {
+    std::uint32_t entry;
+    std::uint32_t dest;
+    std::uint16_t length;
+    bool operator==(const Burst&) const = default;
+  };
+  struct Case {
+    std::int16_t burstA, burstB;
+    std::vector<Burst> bursts;
+  };
+  const std::vector<Case> cases{
+      {0x10, 8, {{kEntryA, 0x10000, 8}, {kEntryB, 0x10008, 8}, {kEntryB, 0x10010, 8}, {kEntryB, 0x10018, 8}}},
+      {8, 0x10, {{kEntryA, 0x10000, 8}, {kEntryB, 0x10008, 8}, {kEntryB, 0x10010, 0x10}}},
+  };
+  // B's driver file ends with a blank line, as editors leave it.
+  folder.Write("DRIVERS/FLASHB.HEX", HexText({{kEntryB, Bytes(8, 0xB6)}}) + "\r\n");
+  PokeImage(0x10000, Count(0x20, 0x40));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.burstA);
+    UnitSpec a{"UNITA", 0xFF, c.burstA, {{0x10000, 0x8}}, "DRIVERS\\FLASHA.HEX", {"PROGRAM", "ERASE"}};
+    UnitSpec b{"UNITB", 0xFF, c.burstB, {{0x10008, 0x18}}, "DRIVERS\\FLASHB.HEX", {"PROGRAM", "ERASE"}};
+    model.reset();
+    Setup({a, b}, {kEntryA, kEntryB});
+    board->PokeBlock(0x10000, Bytes(0x20, 0x5A));  // old contents, for the erase to clear
+    frontend::ClearTerminal();
+    SetList({{0x10000, 0x1001F}});
+    ASSERT_EQ(commands::FlashIProgram(), 0) << Lines().back();
 
-  const auto calls = CallsOf(FlashFunction::Program);
-  ASSERT_EQ(calls.size(), 2u);
-  EXPECT_EQ(calls[0].entry, kEntryA);
-  EXPECT_EQ(calls[1].entry, kEntryB);
-  EXPECT_EQ(Bursts(), (std::vector<std::uint32_t>{0x30000, 0x30000}));
-  EXPECT_EQ(board->PeekBlock(0x30000, 8), (Bytes{0xFF, 0xFF, 0xFF, 0xFF, 0x41, 0x42, 0xFF, 0xFF}));
+    std::vector<Burst> bursts;
+    std::vector<std::string> order;  // erases and bursts, by unit
+    for (const auto& call : model->Calls()) {
+      const std::string unit = call.entry == kEntryA ? "A" : "B";
+      if (call.regs[0] == static_cast<std::uint16_t>(FlashFunction::Erase)) order.push_back("erase " + unit);
+      if (call.regs[0] != static_cast<std::uint16_t>(FlashFunction::Program)) continue;
+      order.push_back("program " + unit);
+      bursts.push_back({call.entry, (std::uint32_t(call.regs[6]) << 16) | call.regs[5], call.regs[1]});
+      EXPECT_EQ(call.result, targetsim::kFlashOk);
+    }
+    EXPECT_EQ(bursts, c.bursts);
+    EXPECT_EQ(order[0], "erase A");
+    EXPECT_EQ(order[1], "program A");
+    EXPECT_EQ(order[2], "erase B");
+    EXPECT_EQ(std::count(order.begin(), order.end(), "erase B"), 1);
+    EXPECT_EQ(board->PeekBlock(0x10000, 0x20), Count(0x20, 0x40));
+    EXPECT_EQ(Lines().back(), "*Program:32 bytes successfully programmed");
+  }
 }
 
 TEST_F(FlashProgramTest, ProgressLineEvery1024Bytes) {

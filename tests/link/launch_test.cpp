@@ -190,7 +190,9 @@ TEST_F(LaunchTest, MissingOrEmptyFileEndsThePreparation) {
   EXPECT_EQ(targetlink::LoaderLength, 0);
   EXPECT_TRUE(targetlink::LoaderData.empty());
   EXPECT_TRUE(NoneValid(0x00FA40, 16));
-  EXPECT_EQ(Lines(), std::vector<std::string>{"*ERROR: No ':' at beginning of line "});
+  std::string joined;  // the line names the file and wraps
+  for (const std::string& l : Lines()) joined += l;
+  EXPECT_EQ(joined, "*ERROR: No ':' at beginning of line 4 of file " + folder.path() + "\\MCProg\\BROKEN.HEX");
 }
 
 TEST_F(LaunchTest, AbsoluteFileNameIsUsedAsItStands) {

@@ -14,11 +14,16 @@ using namespace memory;
 using hextest::HexFile;
 using hextest::Ranges;
 
-// A data record of n bytes at offset, byte k = first + k.
-std::string Rec(int n, int offset, int first) {
+// A data record of n bytes at offset, byte k = first + k, with its checksum
+// (or with that checksum plus one).
+std::string Rec(int n, int offset, int first, bool wrongChecksum = false) {
   std::string s = ":" + HexStr(n, 2) + HexStr(offset, 4) + "00";
-  for (int k = 0; k < n; ++k) s += HexStr((first + k) & 0xFF, 2);
-  return s + "00\r\n";  // the reader does not check checksums
+  int sum = n + (offset >> 8) + offset;
+  for (int k = 0; k < n; ++k) {
+    s += HexStr((first + k) & 0xFF, 2);
+    sum += first + k;
+  }
+  return s + HexStr((-sum + (wrongChecksum ? 1 : 0)) & 0xFF, 2) + "\r\n";
 }
 
 TEST_F(HexFile, RecordsInAnyOrderGiveOneMergedRange) {
@@ -79,10 +84,75 @@ TEST_F(HexFile, LoadedBytesAreDefinedNotValidAndKeepProtection) {
 }
 
 TEST_F(HexFile, OtherRecordTypesAreSkippedAndReadingGoesOn) {
-  EXPECT_EQ(Load(Rec(2, 0, 1) + ":00000001FF\r\n" + ":0400000300001234B3\r\n" + ":04000005000012348F\r\n" +
-                 Rec(2, 0x10, 5)),
+  EXPECT_EQ(Load(Rec(2, 0, 1) + ":0400000300001234B3\r\n" + ":0400000500001234B1\r\n" + Rec(2, 0x10, 5) +
+                 ":00000001FF\r\n"),
             HexLoadResult::kLoaded);
   EXPECT_EQ(List(), (Ranges{{0, 1}, {0x10, 0x11}}));
+  EXPECT_TRUE(Terminal().empty());
+}
+
+TEST_F(HexFile, NothingAfterTheEndRecordIsRead) {
+  // What editors, tools and old systems leave behind the end record.
+  const char* tails[] = {"\r\n", "\r\n\r\n", "\x1A", "\r\n\x1A", "garbage\r\n", ":02001000AABB00\r\n",
+                         ":00000001FF\r\n"};
+  for (const char* tail : tails) {
+    SCOPED_TRACE(tail);
+    InitMemory();
+    frontend::ClearTerminal();
+    EXPECT_EQ(Load(Rec(2, 0, 1) + ":00000001FF\r\n" + tail), HexLoadResult::kLoaded);
+    EXPECT_EQ(List(), (Ranges{{0, 1}}));
+    EXPECT_FALSE(IsMemDefined(0x10));
+    EXPECT_TRUE(Terminal().empty());
+  }
+}
+
+TEST_F(HexFile, ByteOrderMarkAndCrBeforeCrLfAreNothing) {
+  EXPECT_EQ(Load("\xEF\xBB\xBF" + Rec(2, 0, 1) + Rec(2, 2, 3) + ":00000001FF\r\n"), HexLoadResult::kLoaded);
+  EXPECT_EQ(List(), (Ranges{{0, 3}}));
+  EXPECT_EQ(GetMemByte(0), 1);
+  EXPECT_TRUE(Terminal().empty());
+
+  // CR CR LF after every line; a CR LF split by the end of a read block (the
+  // first line fills the first block up to its CR CR) is one line end too.
+  auto crcrlf = [](std::string rec) { return rec.insert(rec.size() - 2, "\r"); };
+  std::string first = ":01000000AA55";
+  first += std::string((1 << 20) - 2 - first.size(), '0') + "\r\r\n";
+  InitMemory();
+  EXPECT_EQ(Load(first + crcrlf(Rec(2, 1, 0xB1)) + crcrlf(":00000001FF\r\n")), HexLoadResult::kLoaded);
+  EXPECT_EQ(List(), (Ranges{{0, 2}}));
+  EXPECT_EQ(GetMemByte(2), 0xB2);
+  EXPECT_TRUE(Terminal().empty());
+  // The byte-order mark counts only at the very start of the file.
+  EXPECT_EQ(Load(Rec(2, 0, 1) + "\xEF\xBB\xBF" + Rec(2, 2, 3)), HexLoadResult::kStopped);
+  EXPECT_EQ(Terminal(), std::vector<std::string>{"*ERROR: No ':' at beginning of line 2 of file in.hex"});
+}
+
+TEST_F(HexFile, WrongChecksumsLoadWithOneWarning) {
+  // Lines 2, 4 and 5 are wrong; the extended record of line 4 still sets the base.
+  EXPECT_EQ(Load(Rec(2, 0, 1) + Rec(2, 2, 3, true) + Rec(2, 4, 5) + ":020000040001F8\r\n" + Rec(2, 0, 7, true) +
+                 ":00000001FF\r\n"),
+            HexLoadResult::kLoaded);
+  EXPECT_EQ(List(), (Ranges{{0, 5}, {0x10000, 0x10001}}));
+  EXPECT_EQ(GetMemByte(2), 3);
+  EXPECT_EQ(Terminal(), std::vector<std::string>{"*WARNING: Wrong checksum in 3 records of file in.hex, first in line 2"});
+
+  // One record, cut short before its checksum.
+  frontend::ClearTerminal();
+  EXPECT_EQ(Load(Rec(1, 0, 1) + ":0300100001\r\n"), HexLoadResult::kLoaded);
+  EXPECT_EQ(Terminal(), std::vector<std::string>{"*WARNING: Wrong checksum in 1 record of file in.hex, first in line 2"});
+}
+
+TEST_F(HexFile, BytesAboveTheImageAreCountedInAWarning) {
+  // 8 bytes of the record at FFFFF8 lie above FFFFFF, and all 4 of the one at 1000000.
+  EXPECT_EQ(Load(":0200000400FFFB\r\n" + Rec(16, 0xFFF8, 0) + ":020000040100F9\r\n" + Rec(4, 0, 0x40) +
+                 ":00000001FF\r\n"),
+            HexLoadResult::kLoaded);
+  EXPECT_EQ(List(), (Ranges{{0xFFFFF8, 0xFFFFFF}}));
+  EXPECT_EQ(Terminal(), std::vector<std::string>{"*WARNING: 12 bytes above FFFFFF not loaded from file in.hex"});
+  frontend::ClearTerminal();
+  EXPECT_EQ(Load(":0200000400FFFB\r\n" + Rec(9, 0xFFF8, 0, true)), HexLoadResult::kLoaded);
+  EXPECT_EQ(Terminal(), (std::vector<std::string>{"*WARNING: Wrong checksum in 1 record of file in.hex, first in line 2",
+                                                  "*WARNING: 1 byte above FFFFFF not loaded from file in.hex"}));
 }
 
 TEST_F(HexFile, WithoutDataNothingChanges) {
@@ -107,10 +177,10 @@ TEST_F(HexFile, LongLinesAndLineEndsAcrossReadBlocks) {
   // start, without holding all of it (what follows a record's data is
   // ignored, like the checksum).
   const std::size_t block = 1 << 20;
-  std::string first = ":01000000AA";
+  std::string first = ":01000000AA55";
   first += std::string(block - 1 - first.size(), '0') + "\r\n";
-  std::string longLine = ":01000100BB" + std::string(3 * block, '0') + "\r\n";
-  EXPECT_EQ(Load(first + longLine + ":01000200CC00\r\n"), HexLoadResult::kLoaded);
+  std::string longLine = ":01000100BB43" + std::string(3 * block, '0') + "\r\n";
+  EXPECT_EQ(Load(first + longLine + ":01000200CC31\r\n"), HexLoadResult::kLoaded);
   EXPECT_TRUE(Terminal().empty());
   EXPECT_EQ(List(), (Ranges{{0, 2}}));
   EXPECT_EQ(GetMemByte(1), 0xBB);
@@ -122,14 +192,14 @@ TEST_F(HexFile, MalformedLinesEndTheLoad) {
     const char* bad;
     const char* message;
   } cases[] = {
-      {"\r\n", "*ERROR: No ':' at beginning of line "},
-      {"02000000AABB00\r\n", "*ERROR: No ':' at beginning of line "},
-      {" :02000000AABB00\r\n", "*ERROR: No ':' at beginning of line "},
-      {":02000000AAXB00\r\n", "*ERROR: Illegal character in line 3"},
-      {":0G000000AABB00\r\n", "*ERROR: Illegal character in line 3"},
-      {":02 00000AABB00\r\n", "*ERROR: Illegal character in line 3"},
-      {":0200000-AABB00\r\n", "*ERROR: Illegal character in line 3"},
-      {":020000040-01F9\r\n", "*ERROR: Illegal character in line 3"},
+      {"\r\n", "*ERROR: No ':' at beginning of line 3 of file in.hex"},
+      {"02000000AABB00\r\n", "*ERROR: No ':' at beginning of line 3 of file in.hex"},
+      {" :02000000AABB00\r\n", "*ERROR: No ':' at beginning of line 3 of file in.hex"},
+      {":02000000AAXB00\r\n", "*ERROR: Illegal character in line 3 of file in.hex"},
+      {":0G000000AABB00\r\n", "*ERROR: Illegal character in line 3 of file in.hex"},
+      {":02 00000AABB00\r\n", "*ERROR: Illegal character in line 3 of file in.hex"},
+      {":0200000-AABB00\r\n", "*ERROR: Illegal character in line 3 of file in.hex"},
+      {":020000040-01F9\r\n", "*ERROR: Illegal character in line 3 of file in.hex"},
   };
   for (const Case& c : cases) {
     InitMemory();
@@ -162,6 +232,22 @@ TEST_F(HexFile, MissingFileClearsTheListAndLeavesTheImage) {
   EXPECT_EQ(Terminal(), std::vector<std::string>{"*ERROR: File nothing.hex not found"});
   std::filesystem::create_directory(home.path() + "/dir.hex");
   EXPECT_EQ(LoadHexFile("dir.hex"), HexLoadResult::kNotOpened);
+}
+
+TEST_F(HexFile, ReadingApartLeavesTheImageAndTheList) {
+  Fill(0x0, 0x3);
+  AddSelection(0x100, 0x10F);
+  home.Write("in.hex", Rec(2, 2, 0xA2) + Rec(2, 0, 0xA0, true) + Rec(1, 2, 0xC2) + ":00000001FF\r\n\r\n");
+  HexFileData data{{0x50, 1}};
+  EXPECT_EQ(ReadHexFile("in.hex", data), HexLoadResult::kLoaded);
+  EXPECT_EQ(data, (HexFileData{{0, 0xA0}, {1, 0xA1}, {2, 0xC2}, {3, 0xA3}}));  // the later record wins
+  EXPECT_EQ(GetMemByte(0), static_cast<std::uint8_t>(0));
+  EXPECT_FALSE(IsMemValid(0));
+  EXPECT_EQ(List(), (Ranges{{0x100, 0x10F}}));
+  EXPECT_EQ(Terminal(), std::vector<std::string>{"*WARNING: Wrong checksum in 1 record of file in.hex, first in line 2"});
+  EXPECT_EQ(ReadHexFile("nothing.hex", data), HexLoadResult::kNotOpened);
+  EXPECT_TRUE(data.empty());
+  EXPECT_EQ(List(), (Ranges{{0x100, 0x10F}}));
 }
 
 TEST_F(HexFile, ManySeparateRunsAllStaySelected) {
