@@ -38,25 +38,22 @@ std::array<std::uint8_t, 4> ReadImage(std::int32_t addr) {
 
 std::string Addr6(std::int32_t addr) { return memory::HexStr(addr, 6); }
 
-// The bytes under a new patch that the image does not hold are read from the
-// target first, each run of them in one block, so that the saved code is the
-// target's code and no byte the image holds is replaced.
-bool FetchUndefined(std::int32_t addr) {
-  int j = 0;
-  while (j < 4) {
+}  // namespace
+
+bool FetchUndefinedCode(std::int32_t addr, std::int32_t count) {
+  std::int32_t j = 0;
+  while (j < count) {
     if (memory::IsMemDefined(addr + j)) {
       ++j;
       continue;
     }
-    int end = j;
-    while (end < 4 && !memory::IsMemDefined(addr + end)) ++end;
+    std::int32_t end = j;
+    while (end < count && !memory::IsMemDefined(addr + end)) ++end;
     if (targetlink::Cmd_Read(addr + j, end - j) != 0) return false;
     j = end;
   }
   return true;
 }
-
-}  // namespace
 
 std::array<std::uint8_t, 4> PatchBytes() {
   const std::int32_t m = settings::MonitorStart;
@@ -113,7 +110,10 @@ std::int16_t AddBreakpoint(std::int32_t addr) {
       return kBreakpointOverlap;
     }
   }
-  if (!FetchUndefined(addr)) {
+  // The bytes under the patch that the image does not hold come from the
+  // target, so that the saved code is the target's code and no byte the image
+  // holds is replaced.
+  if (!FetchUndefinedCode(addr, 4)) {
     platform::MessageBox("Breakpoint at " + Addr6(addr) + " not set: its code could not be read from the target !");
     return kBreakpointUnreadable;
   }

@@ -56,6 +56,10 @@ void InstallBreakpoint(std::int16_t index);
 // the table. While another installed entry shares the address its patch stays.
 void RestoreBreakpoint(std::int16_t index);
 
+// The count bytes from addr that the image does not hold are read from the
+// target into it, each run of them in one block. False when a read failed.
+[[nodiscard]] bool FetchUndefinedCode(std::int32_t addr, std::int32_t count);
+
 // Index of the first entry at addr, -1 when none.
 std::int16_t FindBreakpoint(std::int32_t addr);
 bool IsBreakpoint(std::int32_t addr);
