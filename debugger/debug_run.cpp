@@ -181,12 +181,19 @@ bool HandleHit() {
     return true;
   }
   CurrentPosition = stop;
+  (void)ForgetOverwrittenBreakpoints();  // code loaded over them while the target ran
   RefreshDisassembler();
   // The SFR window reads the target only in state 1.
   settings::TargetState = 1;
   commands::RefreshSfr();
   frontend::host().RefreshStatus();
   return true;
+}
+
+// Breakpoints whose patch a new build, a fill or an edit has replaced in the
+// image leave the table before GO, STEP or a click counts on them.
+void ForgetOverwritten() {
+  if (ForgetOverwrittenBreakpoints()) RefreshDisassembler();
 }
 
 // A run that never stopped: its temporary breakpoint goes, and the
@@ -222,6 +229,7 @@ void BGo_Click() {
   if (Blocked() || settings::TargetState != 1) return;
   BusyGuard guard;
   EndRunThatNeverStopped();
+  ForgetOverwritten();
   const std::int16_t start = StartBreakpoint();
   if (start >= 0) {
     if (!RoomForBreakpoint()) return;
@@ -240,6 +248,7 @@ void BStep_Click() {
   if (Blocked() || settings::TargetState != 1) return;
   BusyGuard guard;
   EndRunThatNeverStopped();
+  ForgetOverwritten();
   if (!RoomForBreakpoint()) return;
   std::int32_t next = 0;
   if (!WorkOutNextPosition(next)) return;  // measured on the code under the patches
@@ -259,6 +268,7 @@ void IBreakpoints_Click(int index) {
   BusyGuard guard;
   const bool marked = IsBreakpoint(addr);  // what the user saw beside the line
   EndRunThatNeverStopped();
+  ForgetOverwritten();
   if (marked)
     DeleteBreakpoint(addr);
   else

@@ -41,8 +41,8 @@ class ListingTest : public disasmtest::DisasmTest {
     bp.Address = addr;
     for (int j = 0; j < 4; ++j) bp.SavedCode[j] = memory::GetMemByte(addr + j);
     bp.Installed = true;
-    const auto patch = debugger::PatchBytes();
-    for (int j = 0; j < 4; ++j) memory::SetMemByte(addr + j, patch[j]);
+    bp.Patch = debugger::PatchBytes();
+    for (int j = 0; j < 4; ++j) memory::SetMemByte(addr + j, bp.Patch[j]);
   }
 };
 
