@@ -134,5 +134,27 @@ TEST_F(StepOutsideListing, AFailedReadEndsTheStepOrGoBeforeAnythingIsWritten) {
   }
 }
 
+// GO from a breakpoint on a 2-byte instruction goes on one instruction more
+// from under the end of its patch; when that next position cannot be read,
+// the run stops there, with the breakpoint armed again.
+TEST_F(StepOutsideListing, AFailedReadWhileGoRunsOnFromUnderAPatchStopsThere) {
+  // 1000 MOV R1,R2; 1002 RET
+  StartWithCode({0xF0, 0x12, 0xCB, 0x00, 0xF0, 0x12});
+  board->SetSp(0xFBFE);
+  board->PokeWord(0xFBFE, 0x1040);
+  ClickMarker(0x1000);
+  frontend::ClearTerminal();
+  // The stop's two pops (SP and a word each) and the RET's SP read come first.
+  board->InjectFault(FrameFault(0x85, targetsim::Slot::Payload, targetsim::Action::Omit, 0, 5));
+  debugger::BGo_Click();
+  ASSERT_TRUE(PumpUntil([this] { return Stopped(); }));
+  EXPECT_EQ(Lines(), std::vector<std::string>{"*ERROR: Next position could not be read from the target"});
+  EXPECT_EQ(CurrentPosition, 0x1002);
+  EXPECT_EQ(Jumps(), std::vector<std::int32_t>{0x1000});
+  EXPECT_EQ(TableAddresses(), std::vector<std::int32_t>{0x1000});
+  EXPECT_TRUE(BoardHasPatch(0x1000));
+  EXPECT_EQ(BoardCode(0x1004, 2), (Bytes{0xF0, 0x12}));
+}
+
 }  // namespace
 }  // namespace debugtest
