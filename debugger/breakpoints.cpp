@@ -1,9 +1,12 @@
 // The breakpoint table and its patches in image and target.
 #include "debugger/breakpoints.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
+#include "commands/terminal_line.h"
 #include "link/frames.h"
 #include "memory/memory_image.h"
 #include "memory/text_helpers.h"
@@ -38,25 +41,42 @@ std::array<std::uint8_t, 4> ReadImage(std::int32_t addr) {
 
 std::string Addr6(std::int32_t addr) { return memory::HexStr(addr, 6); }
 
-// The bytes under a new patch that the image does not hold are read from the
-// target first, each run of them in one block, so that the saved code is the
-// target's code and no byte the image holds is replaced.
-bool FetchUndefined(std::int32_t addr) {
-  int j = 0;
-  while (j < 4) {
+// The image holds other bytes than the entry's patch: the target gets the
+// saved code only where it still runs that patch, and no byte of the image
+// changes.
+void TakePatchOutOfTarget(const TBreakpoint& bp) {
+  std::vector<std::uint8_t> onTarget;
+  if (targetlink::Cmd_ReadBytes(bp.Address, 4, onTarget) != 0) {
+    commands::Line("*ERROR: Breakpoint at " + Addr6(bp.Address) + ": the target's code could not be read");
+    return;
+  }
+  if (std::equal(onTarget.begin(), onTarget.end(), bp.Patch.begin(), bp.Patch.end()))
+    (void)targetlink::Cmd_WriteBytes(bp.Address, std::vector<std::uint8_t>(bp.SavedCode.begin(), bp.SavedCode.end()));
+}
+
+// Entry index leaves the table; the later ones move down as they are.
+void RemoveEntry(std::int16_t index) {
+  for (std::int16_t k = index; k + 1 < BreakpointCount; ++k) Breakpoints[k] = Breakpoints[k + 1];
+  --BreakpointCount;
+  Breakpoints[BreakpointCount] = TBreakpoint{};
+}
+
+}  // namespace
+
+bool FetchUndefinedCode(std::int32_t addr, std::int32_t count) {
+  std::int32_t j = 0;
+  while (j < count) {
     if (memory::IsMemDefined(addr + j)) {
       ++j;
       continue;
     }
-    int end = j;
-    while (end < 4 && !memory::IsMemDefined(addr + end)) ++end;
+    std::int32_t end = j;
+    while (end < count && !memory::IsMemDefined(addr + end)) ++end;
     if (targetlink::Cmd_Read(addr + j, end - j) != 0) return false;
     j = end;
   }
   return true;
 }
-
-}  // namespace
 
 std::array<std::uint8_t, 4> PatchBytes() {
   const std::int32_t m = settings::MonitorStart;
@@ -85,7 +105,8 @@ void InstallBreakpoint(std::int16_t index) {
   const int twin = InstalledTwin(index);
   // The twin's patch lies in the image already; the code under it is the twin's.
   bp.SavedCode = twin >= 0 ? Breakpoints[twin].SavedCode : ReadImage(bp.Address);
-  WriteImage(bp.Address, PatchBytes());
+  bp.Patch = twin >= 0 ? Breakpoints[twin].Patch : PatchBytes();
+  WriteImage(bp.Address, bp.Patch);
   bp.Installed = true;
   (void)targetlink::Cmd_Write(bp.Address, 4);
 }
@@ -93,10 +114,33 @@ void InstallBreakpoint(std::int16_t index) {
 void RestoreBreakpoint(std::int16_t index) {
   if (!InTable(index)) return;
   TBreakpoint& bp = Breakpoints[index];
+  const bool overwritten = IsOverwritten(index);
   bp.Installed = false;
   if (InstalledTwin(index) >= 0) return;  // the twin's patch must stay
+  if (overwritten) {
+    TakePatchOutOfTarget(bp);
+    return;
+  }
   WriteImage(bp.Address, bp.SavedCode);
   (void)targetlink::Cmd_Write(bp.Address, 4);
+}
+
+bool IsOverwritten(std::int16_t index) {
+  if (!InTable(index)) return false;
+  const TBreakpoint& bp = Breakpoints[index];
+  return bp.Installed && ReadImage(bp.Address) != bp.Patch;
+}
+
+bool ForgetOverwrittenBreakpoints() {
+  bool forgot = false;
+  for (int i = BreakpointCount - 1; i >= 0; --i) {
+    const auto index = static_cast<std::int16_t>(i);
+    if (i >= BreakpointCount || !IsOverwritten(index)) continue;
+    RestoreBreakpoint(index);
+    RemoveEntry(index);
+    forgot = true;
+  }
+  return forgot;
 }
 
 std::int16_t AddBreakpoint(std::int32_t addr) {
@@ -113,7 +157,10 @@ std::int16_t AddBreakpoint(std::int32_t addr) {
       return kBreakpointOverlap;
     }
   }
-  if (!FetchUndefined(addr)) {
+  // The bytes under the patch that the image does not hold come from the
+  // target, so that the saved code is the target's code and no byte the image
+  // holds is replaced.
+  if (!FetchUndefinedCode(addr, 4)) {
     platform::MessageBox("Breakpoint at " + Addr6(addr) + " not set: its code could not be read from the target !");
     return kBreakpointUnreadable;
   }
@@ -125,6 +172,8 @@ std::int16_t AddBreakpoint(std::int32_t addr) {
 }
 
 void DeleteBreakpoint(std::int32_t addr) {
+  // An overwritten entry moved down would save the new bytes as its code.
+  ForgetOverwrittenBreakpoints();
   const std::int16_t i = FindBreakpoint(addr);
   if (i < 0) return;
   RestoreBreakpoint(i);
@@ -164,7 +213,8 @@ OriginalCodeInImage::OriginalCodeInImage() : count_(BreakpointCount) {
   for (int i = 0; i < count_; ++i) {
     if (!Breakpoints[i].Installed) continue;
     patched_[i] = ReadImage(Breakpoints[i].Address);
-    WriteImage(Breakpoints[i].Address, Breakpoints[i].SavedCode);
+    // Where the patch was overwritten the image holds the user's code already.
+    if (patched_[i] == Breakpoints[i].Patch) WriteImage(Breakpoints[i].Address, Breakpoints[i].SavedCode);
   }
 }
 

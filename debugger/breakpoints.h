@@ -16,6 +16,8 @@ struct TBreakpoint {
   // The patch is in the image (and was sent to the target). False while GO or
   // STEP has taken the code back in for the instruction to run.
   bool Installed = false;
+  // The patch as it was written (the monitor may have moved since).
+  std::array<std::uint8_t, 4> Patch{};
 };
 
 // Entries 0 to BreakpointCount - 1, in the order they were added. Addresses
@@ -43,6 +45,7 @@ inline constexpr std::int16_t kBreakpointOutside = -4;
 
 // Restores and removes the first entry at addr; every later entry moves down
 // one place (taken out and written in again). Nothing happens without one.
+// Overwritten entries (below) leave the table first.
 void DeleteBreakpoint(std::int32_t addr);
 // Deletes every entry, from the last to the first.
 void DeleteAllBreakpoints();
@@ -54,7 +57,20 @@ void DeleteAllBreakpoints();
 void InstallBreakpoint(std::int16_t index);
 // Writes the saved code back into the image and the target; the entry stays in
 // the table. While another installed entry shares the address its patch stays.
+// When the image no longer holds the patch there (a file loaded over it, a
+// fill, a paste, an edit), its bytes stay, and the saved code goes back to
+// the target only when the target still holds the patch.
 void RestoreBreakpoint(std::int16_t index);
+
+// An installed entry whose patch the image no longer holds.
+bool IsOverwritten(std::int16_t index);
+// Overwritten entries leave the table, restored as RestoreBreakpoint says;
+// the other entries keep their patches. True when one left.
+bool ForgetOverwrittenBreakpoints();
+
+// The count bytes from addr that the image does not hold are read from the
+// target into it, each run of them in one block. False when a read failed.
+[[nodiscard]] bool FetchUndefinedCode(std::int32_t addr, std::int32_t count);
 
 // Index of the first entry at addr, -1 when none.
 std::int16_t FindBreakpoint(std::int32_t addr);

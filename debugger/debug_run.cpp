@@ -116,11 +116,26 @@ bool UnderTakenOutPatch(std::int32_t stop) {
   return false;
 }
 
+// A read from the target failed while the next position was worked out.
+void SayNextPositionUnreadable() { commands::Line("*ERROR: Next position could not be read from the target"); }
+
+// The next position of GO or STEP, worked out before anything is written, so
+// that a failed read leaves table, image and target as they are.
+bool WorkOutNextPosition(std::int32_t& next) {
+  if (getnextposition(next)) return true;
+  SayNextPositionUnreadable();
+  return false;
+}
+
 // GO from a breakpoint goes on one instruction more, with a new temporary
 // breakpoint, before that breakpoint is armed again. False when it cannot
 // go in (the refusal has been shown).
 bool RunOnFromUnderPatch(std::int32_t stop) {
-  const std::int32_t next = NextPositionAt(stop);
+  std::int32_t next = 0;
+  if (!NextPositionAt(stop, next)) {
+    SayNextPositionUnreadable();
+    return false;
+  }
   if (AddBreakpoint(next) != 0) return false;
   temporaryAt = next;
   (void)targetlink::Cmd_Jmp(stop);  // state 5 still: the next hit arms it
@@ -166,12 +181,19 @@ bool HandleHit() {
     return true;
   }
   CurrentPosition = stop;
+  (void)ForgetOverwrittenBreakpoints();  // code loaded over them while the target ran
   RefreshDisassembler();
   // The SFR window reads the target only in state 1.
   settings::TargetState = 1;
   commands::RefreshSfr();
   frontend::host().RefreshStatus();
   return true;
+}
+
+// Breakpoints whose patch a new build, a fill or an edit has replaced in the
+// image leave the table before GO, STEP or a click counts on them.
+void ForgetOverwritten() {
+  if (ForgetOverwrittenBreakpoints()) RefreshDisassembler();
 }
 
 // A run that never stopped: its temporary breakpoint goes, and the
@@ -184,12 +206,10 @@ void EndRunThatNeverStopped() {
   RefreshDisassembler();
 }
 
-// The temporary breakpoint at the instruction after the current one. When it
-// is refused, the breakpoint the run would have started from (start, or -1)
-// goes back in and nothing runs.
-bool ArmTemporaryAtNext(std::int16_t start) {
-  std::int32_t next = 0;
-  getnextposition(next);
+// The temporary breakpoint at next, the instruction after the current one.
+// When it is refused, the breakpoint the run would have started from (start,
+// or -1) goes back in and nothing runs.
+bool ArmTemporaryAt(std::int32_t next, std::int16_t start) {
   if (AddBreakpoint(next) != 0) {
     InstallBreakpoint(start);
     RefreshDisassembler();
@@ -209,11 +229,14 @@ void BGo_Click() {
   if (Blocked() || settings::TargetState != 1) return;
   BusyGuard guard;
   EndRunThatNeverStopped();
+  ForgetOverwritten();
   const std::int16_t start = StartBreakpoint();
   if (start >= 0) {
     if (!RoomForBreakpoint()) return;
+    std::int32_t next = 0;
+    if (!WorkOutNextPosition(next)) return;
     RestoreBreakpoint(start);  // so that the instruction there can run
-    if (!ArmTemporaryAtNext(start)) return;
+    if (!ArmTemporaryAt(next, start)) return;
     SetState(5);
   } else {
     SetState(3);
@@ -225,10 +248,13 @@ void BStep_Click() {
   if (Blocked() || settings::TargetState != 1) return;
   BusyGuard guard;
   EndRunThatNeverStopped();
+  ForgetOverwritten();
   if (!RoomForBreakpoint()) return;
+  std::int32_t next = 0;
+  if (!WorkOutNextPosition(next)) return;  // measured on the code under the patches
   const std::int16_t start = StartBreakpoint();
-  if (start >= 0) RestoreBreakpoint(start);  // the code is back before the next position is worked out
-  if (!ArmTemporaryAtNext(start)) return;
+  if (start >= 0) RestoreBreakpoint(start);
+  if (!ArmTemporaryAt(next, start)) return;
   SetState(start >= 0 ? 6 : 4);
   (void)targetlink::Cmd_Jmp(CurrentPosition);
 }
@@ -242,6 +268,7 @@ void IBreakpoints_Click(int index) {
   BusyGuard guard;
   const bool marked = IsBreakpoint(addr);  // what the user saw beside the line
   EndRunThatNeverStopped();
+  ForgetOverwritten();
   if (marked)
     DeleteBreakpoint(addr);
   else

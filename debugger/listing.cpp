@@ -4,11 +4,14 @@
 #include <utility>
 
 #include "debugger/breakpoints.h"
+#include "debugger/debug_run.h"
 #include "debugger/disassembler.h"
+#include "link/transport.h"
 #include "memory/memory_image.h"
 #include "memory/selections.h"
 #include "memory/text_helpers.h"
 #include "settings/ctypes.h"
+#include "settings/globals.h"
 
 namespace debugger {
 
@@ -77,6 +80,9 @@ void SelectListingLine(int index) {
 std::int16_t ShowDisassembly() {
   EmptyLines();
   if (showView) showView();
+  // Breakpoints overwritten by a new build leave before the listing shows
+  // them, while the target is stopped and free to take the restores.
+  if (settings::TargetState == 1 && !targetlink::LinkHeld() && !DebuggerBusy()) (void)ForgetOverwrittenBreakpoints();
   ExtrCount = ExtpCount = ExtsCount = 0;
   {
     OriginalCodeInImage original;  // the user's code, not the patches over it

@@ -66,6 +66,9 @@ std::int32_t InSegment(std::int32_t target16) {
   return (CurrentPosition & 0xFF0000) + (target16 & 0xFFFF);
 }
 
+// A 16-bit target read from the target; the readers give -1 when a read failed.
+std::int32_t ReadTarget(std::int32_t word) { return word < 0 ? kTargetUnreadable : InSegment(word); }
+
 std::int32_t RegisterTarget(const std::string& operands) {
   const std::size_t r = operands.find('R');
   const std::size_t close = operands.find(']');
@@ -76,7 +79,7 @@ std::int32_t RegisterTarget(const std::string& operands) {
     n = n * 10 + (operands[i] - '0');
   }
   if (n > 15) return -1;
-  return InSegment(targetlink::cmd_readgpr(static_cast<std::int16_t>(n)));
+  return ReadTarget(targetlink::cmd_readgpr(static_cast<std::int16_t>(n)));
 }
 
 std::int32_t FarTarget(const std::string& operands) {
@@ -91,7 +94,7 @@ std::int32_t FarTarget(const std::string& operands) {
 std::int32_t FarReturn() {
   const std::int32_t ip = targetlink::cmd_pop(false);
   const std::int32_t csp = targetlink::cmd_pop2nd(false);
-  if (ip < 0 || csp < 0) return -1;
+  if (ip < 0 || csp < 0) return kTargetUnreadable;
   return csp * 0x10000 + ip;
 }
 
@@ -99,6 +102,15 @@ std::int32_t FarReturn() {
 std::int32_t InstructionLength(std::int32_t addr) {
   const std::int16_t length = settings::Opcodes[memory::GetMemByte(addr)].Length;
   return length > 0 ? length : 2;
+}
+
+// The length of the user's instruction at addr, its opcode read from the
+// target first when the image does not hold it. False when that read failed.
+bool UserInstructionLength(std::int32_t addr, std::int32_t& length) {
+  if (!FetchUndefinedCode(addr, 1)) return false;
+  OriginalCodeInImage original;  // lengths of the user's code, not of patches
+  length = InstructionLength(addr);
+  return true;
 }
 
 }  // namespace
@@ -113,7 +125,7 @@ std::int32_t GetJumpTarget(const std::string& line) {
   if (Has(fields, "CALLR")) target = NumberAtEnd(ops);
   if (Has(fields, "JMPI") || Has(fields, "CALLI")) target = RegisterTarget(ops);
   if (Has(fields, "JMPS") || Has(fields, "CALLS")) target = FarTarget(ops);
-  if (Has(fields, "RETP ") || Has(fields, "RET ")) target = InSegment(targetlink::cmd_pop(false));
+  if (Has(fields, "RETP ") || Has(fields, "RET ")) target = ReadTarget(targetlink::cmd_pop(false));
   if (Has(fields, "RETI ") || Has(fields, "RETS ")) target = FarReturn();
   if (Has(fields, "SRST")) target = 0;
   if (Has(fields, "JB") || Has(fields, "JMPR") || Has(fields, "JNB") || Has(fields, "JBC") || Has(fields, "JNBS"))
@@ -133,22 +145,40 @@ std::int32_t GetExtSequenceLength(const std::string& line) {
 
 namespace {
 
-// The address after the instruction of line, which lies at from.
-std::int32_t NextPosition(const std::string& line, std::int32_t from) {
+// The address after the instruction of line, which lies at from. False when
+// a read from the target failed.
+bool NextPosition(const std::string& line, std::int32_t from, std::int32_t& next) {
   const std::int32_t target = GetJumpTarget(line);
-  if (target != -1) return target;
-  OriginalCodeInImage original;  // lengths of the user's code, not of patches
+  if (target == kTargetUnreadable) return false;
+  if (target != -1) {
+    next = target;
+    return true;
+  }
   const std::int32_t count = GetExtSequenceLength(line);
   std::int32_t p = from;
-  for (std::int32_t k = 0; k < (count > 0 ? count : 1); ++k) p += InstructionLength(p);
-  return p;
+  for (std::int32_t k = 0; k < (count > 0 ? count : 1); ++k) {
+    std::int32_t length = 0;
+    if (!UserInstructionLength(p, length)) return false;
+    p += length;
+  }
+  next = p;
+  return true;
 }
 
 }  // namespace
 
-void getnextposition(std::int32_t& next) { next = NextPosition(SelectedLine(), CurrentPosition); }
+bool getnextposition(std::int32_t& next) {
+  // After a stop outside the listed code the selected line is an old one: it
+  // does not say what runs next.
+  const std::string line = SelectedLine();
+  std::int32_t at = 0;
+  if (LineAddress(line, at) && at == CurrentPosition) return NextPosition(line, CurrentPosition, next);
+  return NextPositionAt(CurrentPosition, next);
+}
 
-std::int32_t NextPositionAt(std::int32_t addr) {
+bool NextPositionAt(std::int32_t addr, std::int32_t& next) {
+  std::int32_t length = 0;
+  if (!UserInstructionLength(addr, length) || !FetchUndefinedCode(addr + 1, length - 1)) return false;
   std::string text;
   {
     // The user's code, decoded on its own: the prefix counters of a listing
@@ -161,7 +191,7 @@ std::int32_t NextPositionAt(std::int32_t addr) {
     ExtpCount = p;
     ExtsCount = s;
   }
-  return NextPosition(memory::HexStr(addr, 6) + ": " + text, addr);
+  return NextPosition(memory::HexStr(addr, 6) + ": " + text, addr, next);
 }
 
 }  // namespace debugger

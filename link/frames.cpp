@@ -48,11 +48,12 @@ std::int32_t ImageWord(std::int32_t addr) {
 // The end of a block frame: the closing acknowledge (-2), then the checksum
 // exchange (-5, -3, -4); result holds the code of the last failed test. True
 // when the closing acknowledge, the checksum or its acknowledge failed: the
-// block's Valid marks are cleared then.
-bool BlockEnd(std::int16_t& result, std::int32_t addr, std::int32_t count, std::uint8_t checksum) {
+// block's Valid marks are cleared then (for a block of the image).
+bool BlockEnd(std::int16_t& result, std::int32_t addr, std::int32_t count, std::uint8_t checksum,
+              bool ofImage = true) {
   bool blockFailed = false;
   auto blockFails = [&](std::int16_t code) {
-    if (!blockFailed) SetValid(addr, count, false);
+    if (!blockFailed && ofImage) SetValid(addr, count, false);
     blockFailed = true;
     result = code;
   };
@@ -87,18 +88,29 @@ struct SavedBlock {
 };
 
 // The word at SP + offset (the top of the stack, or the word below it); with
-// pop, SP + 2 is written back into SP.
+// pop, SP + 2 is written back into SP. -1 when a read failed: the image's
+// word would be taken for the target's.
 std::int32_t StackWord(bool pop, std::int32_t offset) {
   const std::int32_t spAddr = settings::GetSfrAddress("SP");  // -1: not in the table
   if (spAddr < 0) return -1;
   LinkHold hold;  // the reads and the write back are one piece
   if (!hold) return -1;
-  (void)Cmd_Read(spAddr, 2);
+  if (Cmd_Read(spAddr, 2) != 0) return -1;
   const std::int32_t sp = ImageWord(spAddr);
-  (void)Cmd_Read(sp + offset, 2);
+  if (Cmd_Read(sp + offset, 2) != 0) return -1;
   const std::int32_t value = ImageWord(sp + offset);
   if (pop) (void)Cmd_WriteWord(spAddr, sp + 2);
   return value;
+}
+
+// Command code, first acknowledge, address and count: how both block frames
+// start. -1 when the first acknowledge failed, else 0.
+std::int16_t BlockStart(std::uint8_t code, std::int32_t addr, std::int32_t count) {
+  SSSend(code);
+  const std::int16_t result = Got(settings::A_ACK1) ? 0 : -1;
+  SendEach(AddressBytes(addr));
+  SendEach(WordBytes(count));
+  return result;
 }
 
 }  // namespace
@@ -228,13 +240,41 @@ std::int32_t cmd_readgpr(std::int16_t n) {
   if (cpAddr < 0) return -1;
   LinkHold hold;
   if (!hold) return -1;
-  (void)Cmd_Read(cpAddr, 2);
+  if (Cmd_Read(cpAddr, 2) != 0) return -1;
   const std::int32_t at = ImageWord(cpAddr) + 2 * n;
-  (void)Cmd_Read(at, 2);
+  if (Cmd_Read(at, 2) != 0) return -1;
   return ImageWord(at);
 }
 
 std::int32_t cmd_pop(bool pop) { return StackWord(pop, 0); }
 std::int32_t cmd_pop2nd(bool pop) { return StackWord(pop, 2); }
+
+std::int16_t Cmd_WriteBytes(std::int32_t addr, const std::vector<std::uint8_t>& data) {
+  const auto count = static_cast<std::int32_t>(data.size());
+  if (!BlockInRange(addr, count)) return -1;
+  LinkHold hold;
+  if (!hold) return -1;
+  UnsolicitedOff quiet;
+  std::int16_t result = BlockStart(settings::C_WRITE_BLOCK, addr, count);
+  std::vector<std::uint8_t> block = data;
+  SSSendN(block, count);
+  (void)BlockEnd(result, addr, count, BlockChecksum(data), false);
+  return result;
+}
+
+std::int16_t Cmd_ReadBytes(std::int32_t addr, std::int32_t count, std::vector<std::uint8_t>& data) {
+  if (!BlockInRange(addr, count)) return -1;
+  LinkHold hold;
+  if (!hold) return -1;
+  UnsolicitedOff quiet;
+  std::int16_t result = BlockStart(settings::C_READ_BLOCK, addr, count);
+  std::vector<std::uint8_t> got;
+  std::int16_t status = -1;
+  SSReceiveN(got, count, status);
+  if (status != 0) result = -3;  // what did come is taken by the receives below
+  (void)BlockEnd(result, addr, count, status == 0 ? BlockChecksum(got) : 0, false);
+  if (result == 0) data = got;
+  return result;
+}
 
 }  // namespace targetlink

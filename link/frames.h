@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 namespace targetlink {
 
@@ -36,10 +37,17 @@ namespace targetlink {
 
 // General register Rn through CP; the top word of the stack through SP (pop:
 // SP + 2 is written back); the second word of the stack. -1 without "CP" or
-// "SP" in the SFR table (nothing sent), or when the link is busy; otherwise
-// the word the image holds after the reads.
+// "SP" in the SFR table (nothing sent), when the link is busy, or when one of
+// the block reads failed (then nothing is written back); otherwise the word
+// the image holds after the reads.
 [[nodiscard]] std::int32_t cmd_readgpr(std::int16_t n);
 [[nodiscard]] std::int32_t cmd_pop(bool pop);
 [[nodiscard]] std::int32_t cmd_pop2nd(bool pop);
+
+// The block frames for bytes that are not the image's: the write sends data,
+// the read gives the target's bytes in data (filled only on 0). The image and
+// its marks are left as they are. Codes as Cmd_Write and Cmd_Read.
+[[nodiscard]] std::int16_t Cmd_WriteBytes(std::int32_t addr, const std::vector<std::uint8_t>& data);
+[[nodiscard]] std::int16_t Cmd_ReadBytes(std::int32_t addr, std::int32_t count, std::vector<std::uint8_t>& data);
 
 }  // namespace targetlink

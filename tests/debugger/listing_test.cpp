@@ -41,8 +41,8 @@ class ListingTest : public disasmtest::DisasmTest {
     bp.Address = addr;
     for (int j = 0; j < 4; ++j) bp.SavedCode[j] = memory::GetMemByte(addr + j);
     bp.Installed = true;
-    const auto patch = debugger::PatchBytes();
-    for (int j = 0; j < 4; ++j) memory::SetMemByte(addr + j, patch[j]);
+    bp.Patch = debugger::PatchBytes();
+    for (int j = 0; j < 4; ++j) memory::SetMemByte(addr + j, bp.Patch[j]);
   }
 };
 
@@ -159,27 +159,33 @@ TEST_F(ListingTest, NextPositionFollowsTheSelectedLine) {
   debugger::ShowDisassembly();
   ASSERT_EQ(Listing().IDisassemble[0], "000100: EXTR    #2");
   std::int32_t next = 0;
-  debugger::getnextposition(next);
+  EXPECT_TRUE(debugger::getnextposition(next));
   EXPECT_EQ(next, 0x108);
   // A breakpoint inside the sequence does not change the lengths walked over.
   PatchAt(0x102);
-  debugger::getnextposition(next);
+  EXPECT_TRUE(debugger::getnextposition(next));
   EXPECT_EQ(next, 0x108);
   EXPECT_EQ(memory::GetMemByte(0x102), 0xDA);
 
   debugger::SelectListingLine(3);
   CurrentPosition = 0x108;
-  debugger::getnextposition(next);
+  EXPECT_TRUE(debugger::getnextposition(next));
   EXPECT_EQ(next, 0x10A);
   debugger::SelectListingLine(4);
   CurrentPosition = 0x10A;
-  debugger::getnextposition(next);
+  EXPECT_TRUE(debugger::getnextposition(next));
   EXPECT_EQ(next, 0x100);
   // Without a selected line: past the instruction at the current position.
   debugger::SelectListingLine(-1);
   CurrentPosition = 0x104;
-  debugger::getnextposition(next);
+  EXPECT_TRUE(debugger::getnextposition(next));
   EXPECT_EQ(next, 0x108);
+  // A selected line elsewhere (a stop outside the listed code left it) is not
+  // what runs: the instruction at the current position is.
+  debugger::SelectListingLine(4);
+  CurrentPosition = 0x108;
+  EXPECT_TRUE(debugger::getnextposition(next));
+  EXPECT_EQ(next, 0x10A);
 }
 
 }  // namespace

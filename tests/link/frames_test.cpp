@@ -318,6 +318,70 @@ TEST_F(FramesTest, ReadersWithoutTheirRegisterSendNothing) {
   EXPECT_TRUE(FromPc().empty());
 }
 
+// A failed block read of any reader gives -1, not the image's word, and a
+// pop then writes nothing back.
+TEST_F(FramesTest, ReadersGiveMinusOneWhenAReadFails) {
+  UseStackRegisters();
+  board->SetCp(0xF600);
+  board->SetReg(5, 0xA55A);
+  board->SetSp(0xFBF8);
+  board->PokeWord(0xFBF8, 0x1238);
+  board->PokeWord(0xFBFA, 0x0000);
+  struct Case {
+    const char* name;
+    std::int32_t (*read)();
+    int skip;  // block reads before the short one
+  };
+  const Case cases[] = {
+      {"CP", [] { return targetlink::cmd_readgpr(5); }, 0},
+      {"register", [] { return targetlink::cmd_readgpr(5); }, 1},
+      {"SP", [] { return targetlink::cmd_pop(true); }, 0},
+      {"top word", [] { return targetlink::cmd_pop(true); }, 1},
+      {"second word", [] { return targetlink::cmd_pop2nd(true); }, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    targetsim::Fault shortRead = FrameFault(0x85, Slot::Payload, Action::Omit);
+    shortRead.skip = c.skip;
+    board->InjectFault(shortRead);
+    board->ClearTrace();
+    EXPECT_EQ(c.read(), -1);
+    EXPECT_EQ(board->Sp(), 0xFBF8);
+    board->ClearFaults();
+  }
+  EXPECT_EQ(targetlink::cmd_pop(false), 0x1238);
+}
+
+// Bytes that are not the image's go to and come from the target in the same
+// frames, and the image and its marks stay as they were.
+TEST_F(FramesTest, BlocksOfOtherBytesLeaveTheImageAlone) {
+  const Bytes image{0x99, 0x98, 0x97, 0x96};
+  for (int i = 0; i < 4; ++i) memory::SetMemByte(0x6000 + i, image[i]);
+  memory::SetMemDefined(0x6001, true);
+  const Bytes data{0x01, 0x02, 0x04, 0x08};
+  EXPECT_EQ(targetlink::Cmd_WriteBytes(0x6000, data), 0);
+  EXPECT_EQ(FromPc(), (Bytes{0x84, 0x00, 0x60, 0x00, 0x04, 0x00, 0x01, 0x02, 0x04, 0x08, 0x33}));
+  EXPECT_EQ(board->PeekBlock(0x6000, 4), data);
+
+  board->PokeBlock(0x6000, {0x11, 0x22, 0x44, 0x88});
+  board->ClearTrace();
+  Bytes got;
+  EXPECT_EQ(targetlink::Cmd_ReadBytes(0x6000, 4, got), 0);
+  EXPECT_EQ(FromPc(), (Bytes{0x85, 0x00, 0x60, 0x00, 0x04, 0x00, 0x33}));
+  EXPECT_EQ(got, (Bytes{0x11, 0x22, 0x44, 0x88}));
+  // A short block gives no bytes.
+  board->InjectFault(FrameFault(0x85, Slot::Payload, Action::Omit));
+  Bytes none;
+  EXPECT_NE(targetlink::Cmd_ReadBytes(0x6000, 4, none), 0);
+  EXPECT_TRUE(none.empty());
+
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(memory::GetMemByte(0x6000 + i), image[static_cast<std::size_t>(i)]);
+    EXPECT_EQ(memory::IsMemDefined(0x6000 + i), i == 1);
+    EXPECT_FALSE(memory::IsMemValid(0x6000 + i));
+  }
+}
+
 // A frame asked for while another one waits (a button pressed while a block
 // read yields) is refused at once; the bytes of the two never mix.
 TEST_F(FramesTest, BusyLinkRefusesASecondExchange) {
