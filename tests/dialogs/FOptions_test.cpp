@@ -88,6 +88,14 @@ TEST_F(OptionsTest, TerminalModeSetWithoutAClickIsStoredOnOk) {
     PressOk(w);
     EXPECT_EQ(settings::TerminalMode, 2);
   }
+  // Showing a mode chooses nothing: a mode from a preference file that is
+  // neither 1 nor 2 shows as text and stays as it is.
+  SetOption(Control<QRadioButton>(w, "OTModeHex"), true, SetBy::Program);
+  settings::TerminalMode = 0;
+  w.GetPreferences();
+  EXPECT_TRUE(Control<QRadioButton>(w, "OTModeASCII")->isChecked());
+  PressOk(w);
+  EXPECT_EQ(settings::TerminalMode, 0);
 }
 
 // The image holds 16 defined bytes at 010000, all of them selected; the block
