@@ -7,6 +7,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 #include "frontend/controls_gui.h"
@@ -58,7 +59,9 @@ FComPort::FComPort(QWidget* parent) : QDialog(parent) {
   connect(dParity_, &QComboBox::activated, this, [](int i) { targetlink::DParity_LostFocus(i); });
   connect(dData_, &QComboBox::activated, this, [](int i) { targetlink::DData_Change(i); });
   connect(dStopbits_, &QComboBox::activated, this, [](int i) { targetlink::DStopbits_Change(i); });
-  connect(cKline_, &QCheckBox::clicked, this, [](bool on) { targetlink::CKline_Click(on); });
+  // The box counts however it was ticked: a click, the keyboard, an assistive
+  // tool or the program.
+  connect(cKline_, &QCheckBox::toggled, this, [](bool on) { targetlink::CKline_Click(on); });
   connect(bOk, &QPushButton::clicked, this, [this] {
     if (targetlink::ComPortOk([this] { accept(); }) == targetlink::DialogAfter::Hide && isVisible()) accept();
   });
@@ -91,6 +94,7 @@ void FComPort::ShowLinkSettings() {
   dParity_->setCurrentIndex(f.parityIndex);
   dData_->setCurrentIndex(f.dataBitsIndex);
   dStopbits_->setCurrentIndex(f.stopBitsIndex);
+  const QSignalBlocker showingOnly(cKline_);  // shows the settings, chooses nothing
   cKline_->setChecked(f.kline);
 }
 

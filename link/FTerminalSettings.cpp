@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 #include "frontend/controls_gui.h"
@@ -29,8 +30,14 @@ FTerminalSettings::FTerminalSettings(QWidget* parent) : QDialog(parent) {
   layout->addWidget(frame);
   layout->addLayout(buttons);
 
-  connect(oAscii_, &QRadioButton::clicked, this, [this] { model_.OTModeASCII_Click(); });
-  connect(oHex_, &QRadioButton::clicked, this, [this] { model_.OTModeHex_Click(); });
+  // An option counts however it was chosen: a click, the keyboard, an
+  // assistive tool or the program.
+  connect(oAscii_, &QRadioButton::toggled, this, [this](bool on) {
+    if (on) model_.OTModeASCII_Click();
+  });
+  connect(oHex_, &QRadioButton::toggled, this, [this](bool on) {
+    if (on) model_.OTModeHex_Click();
+  });
   connect(bOk, &QPushButton::clicked, this, [this] {
     SetPreferences();
     accept();
@@ -41,6 +48,9 @@ FTerminalSettings::FTerminalSettings(QWidget* parent) : QDialog(parent) {
 
 void FTerminalSettings::GetPreferences() {
   model_.GetPreferences();
+  // Shows the mode and chooses nothing: a mode other than 1 or 2 stays as it is.
+  const QSignalBlocker ascii(oAscii_);
+  const QSignalBlocker hex(oHex_);
   (model_.HexSelected() ? oHex_ : oAscii_)->setChecked(true);
 }
 

@@ -9,7 +9,7 @@ namespace targetlink {
 class TerminalSettingsChoice {
  public:
   // TMode = TerminalMode (1 hexadecimal; any other value shows as text and
-  // stays as it is unless an option is clicked).
+  // stays as it is unless an option is chosen).
   void GetPreferences();
   // TerminalMode = TMode.
   void SetPreferences();

@@ -10,6 +10,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 #include "frontend/controls_gui.h"
@@ -90,18 +91,26 @@ FSaveAs::FSaveAs(QWidget* parent) : QDialog(parent) {
     model_.SelectFileType(i);
     Sync();
   };
-  connect(oBySelection_, &QRadioButton::clicked, this, [this] {
+  // An option counts however it was chosen: a click, the keyboard, an
+  // assistive tool or the program.
+  connect(oBySelection_, &QRadioButton::toggled, this, [this](bool on) {
+    if (!on) return;
     TakeBoxes();  // the boxes are shown again from the model
     model_.OBySelection_Click();
     Sync();
   });
-  connect(oByBlock_, &QRadioButton::clicked, this, [this] {
+  connect(oByBlock_, &QRadioButton::toggled, this, [this](bool on) {
+    if (!on) return;
     TakeBoxes();  // the boxes are shown again from the model
     model_.OByBlock_Click();
     Sync();
   });
-  connect(o20_, &QRadioButton::clicked, this, [this] { model_.O20_Click(); });
-  connect(o32_, &QRadioButton::clicked, this, [this] { model_.O32_Click(); });
+  connect(o20_, &QRadioButton::toggled, this, [this](bool on) {
+    if (on) model_.O20_Click();
+  });
+  connect(o32_, &QRadioButton::toggled, this, [this](bool on) {
+    if (on) model_.O32_Click();
+  });
   for (QLineEdit* box : {tStart_, tEnd_}) {
     connect(box, &QLineEdit::textEdited, this, [this, box](const QString& text) {
       std::string t = ui::FromLatin1(text);
@@ -144,8 +153,12 @@ void FSaveAs::Sync() {
   tRecordsize_->setText(ui::Latin1(model_.recordSize));
   tStart_->setText(ui::Latin1(model_.startAddress));
   tEnd_->setText(ui::Latin1(model_.endAddress));
-  (model_.O20() ? o20_ : o32_)->setChecked(true);
-  (model_.BySelection() ? oBySelection_ : oByBlock_)->setChecked(true);
+  {
+    // Shows the model's choice and chooses nothing.
+    const QSignalBlocker b20(o20_), b32(o32_), bSelection(oBySelection_), bBlock(oByBlock_);
+    (model_.O20() ? o20_ : o32_)->setChecked(true);
+    (model_.BySelection() ? oBySelection_ : oByBlock_)->setChecked(true);
+  }
   tStart_->setEnabled(model_.AddressesEnabled());
   tEnd_->setEnabled(model_.AddressesEnabled());
 }

@@ -113,6 +113,10 @@ void FileLoadDialog::Act(const std::string& fullName) {
       break;
     case 3:
       settings::LoadPreferences(fullName);
+      // The reader shows only the recent scripts the file names; an entry it
+      // left empty must not keep showing a script from before the load.
+      for (int k = 0; k < 4; ++k)
+        frontend::host().ShowRecentScriptEntry(k, !settings::LastScripts[k].empty(), settings::LastScripts[k]);
       commands::CheckSfr();
       frontend::host().RefreshFeatureButtons();
       frontend::host().RefreshController();

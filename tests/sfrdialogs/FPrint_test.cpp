@@ -14,6 +14,7 @@
 
 #include "../commands/command_fixture.h"
 #include "gui_helpers.h"
+#include "set_option.h"
 #include "ui/print_output_gui.h"
 
 namespace {
@@ -121,6 +122,22 @@ TEST_F(FPrintTest, PrintsTheSelectionIntoANamedPdfFile) {
   EXPECT_FALSE(dialog.isVisible());
   EXPECT_TRUE(dialogs.asked.empty());
   EXPECT_EQ(AllLines(PdfText(file)), (Page{"ABCDEFGHIJKLMNOPQRS", std::string(67, '*')}));
+}
+
+// The style printed is the one the options show, however it was chosen.
+TEST_F(FPrintTest, AStyleChosenWithoutAClickIsPrinted) {
+  if (!NoPrinters()) GTEST_SKIP() << "a printer is installed: the PDF file is not offered";
+  for (testsupport::SetBy by : testsupport::kSetWithoutClick) {
+    SCOPED_TRACE(testsupport::Name(by));
+    const QString file = dir.filePath(by == testsupport::SetBy::Program ? "program.pdf" : "assistive.pdf");
+    FPrint fresh;
+    fresh.SetPdfFileAsker([&] { return file; });
+    fresh.show();
+    testsupport::SetOption(Control<QRadioButton>(fresh, "OText"), true, by);
+    Control<QPushButton>(fresh, "BOk")->click();
+    EXPECT_FALSE(fresh.isVisible());
+    EXPECT_EQ(AllLines(PdfText(file)), (Page{"ABCDEFGHIJKLMNOPQRS", std::string(67, '*')}));
+  }
 }
 
 TEST_F(FPrintTest, CancelPrintsNothing) {

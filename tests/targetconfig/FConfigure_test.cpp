@@ -11,6 +11,7 @@
 #include "targetconfig/FMemoryActivate.h"
 #include "targetconfig/FMemoryFeature.h"
 #include "targetconfig/FMemoryRegions.h"
+#include "set_option.h"
 #include "tc_fixture.h"
 #include "widget_helpers.h"
 
@@ -91,6 +92,31 @@ TEST_F(FConfigureTest, OkWithABadClockStaysOpen) {
   EXPECT_TRUE(dialog->isVisible());
   EXPECT_EQ(dialogs.Texts(), (std::vector<std::string>{"No valid decimal clock rate !"}));
   EXPECT_EQ(settings::TargetConfig.Clk, 40000000);
+}
+
+// Every check box counts on OK however it was ticked or cleared.
+TEST_F(FConfigureTest, ChecksSetWithoutAClickAreTheUseFlags) {
+  using settings::TTargetConfig;
+  const std::pair<const char*, std::int16_t TTargetConfig::*> checks[] = {
+      {"CEINIT", &TTargetConfig::UseEINIT},       {"CFOCON", &TTargetConfig::UseFOCON},
+      {"CFCONCS0", &TTargetConfig::UseFCONCS0},   {"CTCONCS0", &TTargetConfig::UseTCONCS0},
+      {"CEBCMOD0", &TTargetConfig::UseEBCMOD0},   {"CEBCMOD1", &TTargetConfig::UseEBCMOD1},
+      {"CSYSCON0", &TTargetConfig::UseSYSCON0},   {"CSYSCON1", &TTargetConfig::UseSYSCON1},
+      {"CSYSCON3", &TTargetConfig::UseSYSCON3},   {"CRSTCON", &TTargetConfig::UseRSTCON},
+      {"CGEN1", &TTargetConfig::UseGEN1},         {"CGEN2", &TTargetConfig::UseGEN2},
+      {"CDPP0", &TTargetConfig::UseDPP0},         {"CDPP1", &TTargetConfig::UseDPP1},
+      {"CDPP2", &TTargetConfig::UseDPP2},         {"CDPP3", &TTargetConfig::UseDPP3}};
+  for (testsupport::SetBy by : testsupport::kSetWithoutClick) {
+    for (bool on : {true, false}) {
+      SCOPED_TRACE(std::string(testsupport::Name(by)) + (on ? " on" : " off"));
+      dialog->get_preferences();
+      ShowActive(dialog.get());
+      for (const auto& [name, use] : checks) testsupport::SetOption(Check(name), on, by);
+      Click(dialog.get(), "BOk");
+      EXPECT_FALSE(dialog->isVisible());
+      for (const auto& [name, use] : checks) EXPECT_EQ(settings::TargetConfig.*use, on ? 1 : 0) << name;
+    }
+  }
 }
 
 TEST_F(FConfigureTest, MarkColumnsToggleActivationAndMapping) {

@@ -3,10 +3,14 @@
 // User Script and the feature buttons. The SFR window, the terminal and the
 // shortcuts are in FToviRex_panes_test.cpp.
 #include <QAccessible>
+#include <QDialog>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QTimer>
+#include <sys/wait.h>
 
+#include "commands/script_engine.h"
 #include "settings/mem_units.h"
 #include "settings/preferences.h"
 #include "window_fixture.h"
@@ -258,6 +262,65 @@ TEST_F(MainWindow, PreferenceFileFillsTheRecentEntriesAndUserScriptButtons) {
   EXPECT_FALSE(user->isHidden());
   EXPECT_EQ(user->toolTip(), "C:\\jobs\\user.scm");
   EXPECT_TRUE(window->Button("BFunc0")->isHidden());
+}
+
+// After File > Load Preferences the Script menu shows exactly the recent list's
+// entries that are not empty, each runs its script, and the file written at
+// quit holds the same list.
+TEST_F(MainWindow, RecentScriptsAfterAPreferenceLoadAreTheListsEntries) {
+  GTEST_FLAG_SET(death_test_style, "fast");
+  const std::string a = folder.Write("a.scm", "_assign %1=1\r\n");
+  const std::string b = folder.Write("b.scm", "_assign %1=2\r\n");
+  const std::string c = folder.Write("c.scm", "_assign %1=3\r\n");
+  folder.Write("bench.ini", "[Communication]\r\nTIMEOUT=250\r\n");
+  commands::ExecuteScript(a);
+  commands::ExecuteScript(b);
+  ASSERT_TRUE(window->Entry("UScriptLastfile2")->isVisible());
+
+  // The load dialog opens at the program folder; a double click loads the file.
+  QTimer::singleShot(0, window.get(), [] {
+    auto* load = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(load, nullptr);
+    auto* files = load->findChild<QListWidget*>("XFilelist");
+    const QList<QListWidgetItem*> found = files->findItems("bench.ini", Qt::MatchExactly);
+    if (found.size() == 1) {
+      const QPoint at = files->visualItemRect(found[0]).center();
+      QTest::mouseClick(files->viewport(), Qt::LeftButton, {}, at);
+      QTest::mouseDClick(files->viewport(), Qt::LeftButton, {}, at);
+    }
+    if (load->isVisible()) {
+      ADD_FAILURE() << "the file was not loaded";
+      load->reject();
+    }
+  });
+  window->Entry("UFileLoadPreferences")->trigger();
+  Pump();
+  ASSERT_EQ(settings::Timeout, 250);  // the file was loaded
+
+  auto shown = [this] {
+    std::vector<std::string> captions;
+    for (int k = 1; k <= 4; ++k) {
+      QAction* e = window->Entry(QString("UScriptLastfile%1").arg(k));
+      captions.push_back(e->isVisible() ? e->text().toStdString() : "");
+    }
+    return captions;
+  };
+  const std::vector<std::string> none(4);
+  EXPECT_EQ(shown(), none);
+  commands::ExecuteScript(c);
+  EXPECT_EQ(shown(), (std::vector<std::string>{c, "", "", ""}));
+  for (int k = 1; k <= 4; ++k) {
+    QAction* e = window->Entry(QString("UScriptLastfile%1").arg(k));
+    if (!e->isVisible()) continue;
+    e->trigger();
+    EXPECT_EQ(Finished().back(), "*Script successfully executed") << k;
+  }
+
+  EXPECT_EXIT(window->close(), [](int s) { return WIFEXITED(s) && WEXITSTATUS(s) == 0; }, "");
+  const std::string ini = folder.Read("default.ini");
+  EXPECT_NE(ini.find("LASTSCRIPTFILE0=" + c + "\r\nLASTSCRIPTFILE1=\r\nLASTSCRIPTFILE2=\r\nLASTSCRIPTFILE3=\r\n"),
+            std::string::npos)
+      << ini;
 }
 
 // ---- Fill, Relocate Monitor, Remove User Script -----------------------------
