@@ -35,11 +35,15 @@ std::int32_t temporaryAt = -1;
 bool Blocked() { return busy || targetlink::LinkHeld(); }
 
 // One debugger operation; the frames it runs yield, and a second GO, STEP or
-// click arriving meanwhile must not start frames of its own.
+// click arriving meanwhile must not start frames of its own. Its patches went
+// into the image, so the memory view is drawn again when it ends.
 class BusyGuard {
  public:
   BusyGuard() { busy = true; }
-  ~BusyGuard() { busy = false; }
+  ~BusyGuard() {
+    busy = false;
+    frontend::host().RefreshMemory();
+  }
   BusyGuard(const BusyGuard&) = delete;
   BusyGuard& operator=(const BusyGuard&) = delete;
 };

@@ -386,5 +386,27 @@ TEST_F(GoStep, NothingStartsWhileADebuggerOperationWaits) {
   EXPECT_EQ(settings::TargetState, 1);
 }
 
+// The patches go into the image, so the memory view is drawn again after each
+// operation that puts one in or takes one out.
+TEST_F(GoStep, TheMemoryViewIsDrawnAgainWhenPatchesChange) {
+  StartWithCode(StraightCode());
+  const auto drawnAfter = [this](const std::function<void()>& act) {
+    host.calls.clear();
+    act();
+    return host.Count("RefreshMemory") > 0;
+  };
+  EXPECT_TRUE(drawnAfter([] { ClickMarker(0x100C); })) << "breakpoint set";
+  EXPECT_EQ(memory::GetMemByte(0x100C), kPatch[0]);
+  EXPECT_TRUE(drawnAfter([this] {
+    debugger::BGo_Click();
+    ASSERT_TRUE(PumpUntil([this] { return Stopped(); }));
+  })) << "GO and its stop";
+  EXPECT_TRUE(drawnAfter([] { ClickMarker(0x100C); })) << "breakpoint cleared";
+  EXPECT_EQ(memory::GetMemByte(0x100C), StraightCode()[0xC]);
+  ClickMarker(0x1008);
+  EXPECT_TRUE(drawnAfter([] { ASSERT_TRUE(debugger::Form_Unload()); })) << "window closed";
+  EXPECT_EQ(memory::GetMemByte(0x1008), StraightCode()[8]);
+}
+
 }  // namespace
 }  // namespace debugtest
