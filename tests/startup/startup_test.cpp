@@ -37,6 +37,19 @@ TEST_F(StartUpFixture, WindowStepsAndFirstViewComeInTheirOrder) {
   EXPECT_TRUE(targetlink::PortOpen());  // the link settings were applied
   EXPECT_TRUE(dialogs.asked.empty());   // no first run, no box
   EXPECT_EQ(board->GetCounters().launches, 0);  // nothing connects by itself
+
+  // A preference file loaded later applies its port and line settings too.
+  targetsim::Board second{targetsim::Config{}};
+  ASSERT_TRUE(second.Start()) << second.Error();
+  setenv("TOVIREX_COM2", second.SlavePath().c_str(), 1);
+  folder.Write("bench.ini", "[Communication]\r\nPORT=COM2\r\nBAUDRATE=19200\r\n");
+  settings::LoadPreferences(folder.path() + "\\bench.ini");
+  EXPECT_EQ(targetlink::XSerialInterface().PortNumber(), 2);
+  EXPECT_EQ(targetlink::XSerialInterface().Settings(), " 19200,n, 8, 1");
+  EXPECT_TRUE(targetlink::PortOpen());
+  EXPECT_EQ(second.LineBaud(), 19200);
+  (void)targetlink::SetPortOpen(false);
+  unsetenv("TOVIREX_COM2");
 }
 
 struct FilesCase {
