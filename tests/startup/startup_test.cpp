@@ -109,6 +109,7 @@ struct WordsCase {
   std::vector<std::string> words;
   int boxes;
   int runs;
+  std::vector<int> runsAtBoxes;  // the scripts run by the time each box comes
 };
 
 class FirstActivation : public StartUpFixture, public ::testing::WithParamInterface<WordsCase> {};
@@ -123,6 +124,8 @@ TEST_P(FirstActivation, RunsEveryExistingFileAndComplainsOfTheRest) {
   ui::StartUp(windows);
   EXPECT_EQ(host.Count("SetLastScriptFile"), 0);
 
+  std::vector<int> runsAtBoxes;
+  dialogs.onAsk = [&](const auto&) { runsAtBoxes.push_back(host.Count("SetLastScriptFile job.scm")); };
   ui::FirstActivation();
   ui::FirstActivation();  // a second activation runs nothing
   EXPECT_EQ(ui::Activated, 1);
@@ -135,13 +138,16 @@ TEST_P(FirstActivation, RunsEveryExistingFileAndComplainsOfTheRest) {
   EXPECT_EQ(std::count(lines.begin(), lines.end(), ">_addselection 10,1F"), c.runs);
   EXPECT_EQ(std::count(lines.begin(), lines.end(), "*Script successfully executed"), c.runs);
   EXPECT_EQ(host.Count("SetLastScriptFile job.scm"), c.runs);
+  EXPECT_EQ(runsAtBoxes, c.runsAtBoxes);
+  dialogs.onAsk = nullptr;
 }
 
 INSTANTIATE_TEST_SUITE_P(, FirstActivation,
-                         ::testing::Values(WordsCase{"NoWords", {}, 0, 0},
-                                           WordsCase{"MissingThenScript", {"nosuch.scm", "job.scm"}, 1, 1},
-                                           WordsCase{"ScriptThenTwoMissing", {"job.scm", "a", "b"}, 2, 1},
-                                           WordsCase{"ScriptTwice", {"job.scm", "job.scm"}, 0, 2}),
+                         ::testing::Values(WordsCase{"NoWords", {}, 0, 0, {}},
+                                           WordsCase{"MissingThenScript", {"nosuch.scm", "job.scm"}, 1, 1, {0}},
+                                           WordsCase{"ScriptThenTwoMissing", {"job.scm", "a", "b"}, 2, 1, {1, 1}},
+                                           WordsCase{"MissingBetweenScripts", {"job.scm", "a", "job.scm"}, 1, 2, {1}},
+                                           WordsCase{"ScriptTwice", {"job.scm", "job.scm"}, 0, 2, {}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
