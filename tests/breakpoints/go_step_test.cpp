@@ -211,6 +211,8 @@ TEST_F(GoStep, StepFromABreakpointPutsItBackAfterTheStop) {
   ClickMarker(0x1000);
   debugger::BStep_Click();
   EXPECT_EQ(settings::TargetState, 6);
+  // The close box waits for the stop, as in the other running states.
+  EXPECT_FALSE(debugger::Form_Unload());
   EXPECT_EQ(TableAddresses(), (std::vector<std::int32_t>{0x1000, 0x1002}));
   ASSERT_TRUE(PumpUntil([this] { return Stopped(); }));
   EXPECT_EQ(CurrentPosition, 0x1002);

@@ -311,12 +311,18 @@ TEST_F(WindowTest, SaveAsWindowWritesABlockAndRefusesAnEmptyName) {
   EXPECT_TRUE(w.isVisible());
   EXPECT_EQ(dialogs.Texts().back(), "Please insert a filename !");
   TypeInto(name, "block");
+  std::vector<std::uint8_t> bytes;
+  for (std::int32_t a = 0x10; a <= 0x1F; ++a) {
+    memory::SetMemByte(a, static_cast<std::uint8_t>(0xC0 + a));
+    bytes.push_back(static_cast<std::uint8_t>(0xC0 + a));
+  }
   QTest::mouseClick(Child<QPushButton>(w, "BOk"), Qt::LeftButton);
   EXPECT_FALSE(w.isVisible());
   const std::string text = home.Read("block.hex");
   EXPECT_EQ(text.substr(0, 15), ":020000040000FA");
   EXPECT_NE(text.find(":08001000"), std::string::npos);
   EXPECT_NE(text.find(":08001800"), std::string::npos);
+  EXPECT_EQ(ReadBack(home.path() + "/block.hex"), (std::vector<HexRun>{{0x10, bytes}}));
   EXPECT_EQ(settings::SaveAsFile, "block");
 
   // A click on a listed file takes its name; Cancel writes nothing more.

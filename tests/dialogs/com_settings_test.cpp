@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 
 #include "board_port.h"
 #include "dialog_fixture.h"
 #include "link/com_settings.h"
+#include "link/frames.h"
 #include "link/serial_port.h"
 #include "link/terminal_settings.h"
 #include "link/transport.h"
@@ -229,8 +231,19 @@ TEST_F(ComSettingsTest, APortThatCannotBeOpenedKeepsTheDialogAndTheChoice) {
   EXPECT_EQ(dialogs.asked.size(), 1u);
 }
 
+// How many descriptors of this process are open on the device.
+int OpenDescriptors(const std::string& device) {
+  int n = 0;
+  for (const auto& e : std::filesystem::directory_iterator("/proc/self/fd")) {
+    std::error_code ec;
+    if (std::filesystem::read_symlink(e.path(), ec) == device) ++n;
+  }
+  return n;
+}
+
 // Cancel keeps the choice stored but the port on its old number; a closed
-// port is opened again.
+// port is opened again. The next OK lets go of the old port's device and
+// runs the link on the new one's.
 TEST_F(ComSettingsTest, CancelKeepsTheChoiceAndReopensAClosedPort) {
   StartMonitor();
   ASSERT_FALSE(HasFatalFailure());
@@ -243,6 +256,21 @@ TEST_F(ComSettingsTest, CancelKeepsTheChoiceAndReopensAClosedPort) {
   EXPECT_EQ(targetlink::ComPortCancel(), targetlink::DialogAfter::Hide);
   EXPECT_TRUE(targetlink::PortOpen());
   EXPECT_TRUE(dialogs.asked.empty());
+
+  targetsim::Config monitor;
+  monitor.initialPhase = targetsim::Phase::Monitor;
+  targetsim::Board second(monitor);
+  ASSERT_TRUE(second.Start()) << second.Error();
+  ::setenv("TOVIREX_COM2", second.SlavePath().c_str(), 1);
+  const int onCom1 = OpenDescriptors(board->SlavePath());
+  EXPECT_EQ(targetlink::ComPortOk(), targetlink::DialogAfter::Hide);
+  EXPECT_EQ(targetlink::XSerialInterface().PortNumber(), 2);
+  EXPECT_EQ(OpenDescriptors(board->SlavePath()), onCom1 - 1) << "COM1's device is closed";
+  board->ClearTrace();
+  EXPECT_EQ(targetlink::Cmd_Einit(), 0);
+  EXPECT_EQ(second.GetCounters().einits, 1);
+  EXPECT_TRUE(board->ReceivedBytes().empty());
+  (void)targetlink::SetPortOpen(false);
 }
 
 // OK pressed while an exchange holds the link (a handler run inside its

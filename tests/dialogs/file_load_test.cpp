@@ -3,12 +3,19 @@
 // each run against files in a temporary program folder.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <memory>
 
+#include "board_port.h"
 #include "dialog_fixture.h"
 #include "memory/memory_image.h"
 #include "platform/file_system.h"
+#include "settings/ctypes.h"
 #include "settings/mem_units.h"
+#include "settings/sfr_lines.h"
+#include "settings/sfr_table.h"
+#include "tools/targetsim/board.h"
 #include "ui/file_load.h"
 
 namespace dialogtest {
@@ -194,10 +201,36 @@ TEST_F(FileLoadTest, TypeTwoRunsTheScript) {
 }
 
 // The load resets the remembered places before it reads the file; the main
-// window shows the new controller type and feature buttons.
+// window shows the new controller type and feature buttons, and its SFR
+// window loses the lines of registers the new type lacks while the others
+// are read again from the connected board.
 TEST_F(FileLoadTest, TypeThreeLoadsPreferencesAndRefreshesTheMainWindow) {
+  std::unique_ptr<targetsim::Board> board;
+  struct BoardOff {
+    std::unique_ptr<targetsim::Board>& board;
+    ~BoardOff() {
+      (void)targetlink::SetPortOpen(false);
+      if (board) board->Stop();
+      ::unsetenv("TOVIREX_COM1");
+    }
+  } off{board};
+  targetsim::Config monitor;
+  monitor.initialPhase = targetsim::Phase::Monitor;
+  testsupport::StartBoardOnPort1(board, monitor);
+  ASSERT_FALSE(HasFatalFailure());
+  settings::TargetState = 1;
+  board->PokeWord(0xFF0C, 0x1234);
+  board->PokeWord(0xFF10, 0xABCD);
+  home.Write("SFRDEF/OLD.SFR", "SFR 0xFF10 PSW;\r\nSFR 0xFE12 SP;\r\nSFR 0xFF0C MDC;\r\n");
+  home.Write("SFRDEF/NEW.SFR", "SFR 0xFF10 PSW;\r\nSFR 0xFF0C MDC;\r\n");
+  home.Write("mctypes.dat", "[QX-OLD]\r\nREGDEF=SFRDEF\\OLD.SFR\r\nMEMDEF=MEMDEF\\OLD.MEM\r\n"
+                            "[QX-TEST]\r\nREGDEF=SFRDEF\\NEW.SFR\r\nMEMDEF=MEMDEF\\NEW.MEM\r\n");
+  settings::LoadCTypes(home.path() + "\\mctypes.dat");
+  settings::LoadSfrFile(settings::CTypes[0].SfrFile);
   const std::string elsewhere = Dir("prefs");
+  // The SFR lines come before the type, so they are taken from the old table.
   home.Write("prefs/bench.ini",
+             "[Frontend]\r\nDISPLAY=MDC\r\nDISPLAY=SP\r\nDISPLAY=PSW\r\n"
              "[Controller]\r\nMCTYPE=QX-TEST\r\nCLK=20000000\r\n[Files]\r\nLOADFILE=" + elsewhere +
                  "\\last.hex\r\n");
   settings::LoadPath[3] = elsewhere;
@@ -207,6 +240,7 @@ TEST_F(FileLoadTest, TypeThreeLoadsPreferencesAndRefreshesTheMainWindow) {
   dlg.Act(dlg.FullName());
   EXPECT_EQ(settings::TargetConfig.MCType, "QX-TEST");
   EXPECT_EQ(settings::TargetConfig.Clk, 20000000);
+  EXPECT_EQ(settings::SfrLines(), (V{"MDC        00FF0C  1234", "PSW        00FF10  ABCD"}));
   EXPECT_EQ(host.Count("RefreshFeatureButtons"), 1);
   EXPECT_EQ(host.Count("RefreshController"), 1);
   EXPECT_EQ(settings::LoadPath[3], home.path());

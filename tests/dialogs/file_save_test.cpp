@@ -8,6 +8,7 @@
 #include "dialog_fixture.h"
 #include "memory/memory_image.h"
 #include "memory/selections.h"
+#include "memory/text_helpers.h"
 #include "ui/file_save.h"
 
 namespace dialogtest {
@@ -36,6 +37,14 @@ class SaveAsTest : public DialogTest {
         line += c;
       }
     }
+    return out;
+  }
+  // The record layout of a written file: the head ":LLAAAATT" of each data
+  // record, the other records whole. The data are read back with ReadBack.
+  V Layout(const std::string& relative) const {
+    V out = Records(relative);
+    for (std::string& l : out)
+      if (l.size() > 9 && l.substr(7, 2) == "00") l.resize(9);
     return out;
   }
 
@@ -89,39 +98,62 @@ TEST_F(SaveAsTest, HexTypeAddsTheExtensionToANameWithoutADot) {
   EXPECT_EQ(dlg.fileName, "test.bin");
 }
 
+// The file read back holds every byte of the block, in records of the chosen
+// size: the limits 1 and 255 and a block of one byte included.
 TEST_F(SaveAsTest, ByBlockWritesEveryAddressInRecordsOfTheChosenSize) {
-  dlg.OByBlock_Click();
-  dlg.startAddress = "0";
-  dlg.endAddress = "18";
-  dlg.recordSize = "16";
-  dlg.O32_Click();
-  dlg.fileName = "block";
-  ASSERT_TRUE(dlg.Ok());
-  const V lines = Records("block.hex");
-  ASSERT_EQ(lines.size(), 4u);
-  EXPECT_EQ(lines[0].substr(0, 9), ":02000004");
-  EXPECT_EQ(lines[1].substr(0, 9), ":10000000");
-  EXPECT_EQ(lines[2].substr(0, 9), ":09001000");
-  EXPECT_EQ(lines[3], ":00000001FF");
-  EXPECT_EQ(settings::SaveAsLocation, 1);
-  EXPECT_EQ(settings::SaveAsEnd, 0x18);
-  EXPECT_EQ(settings::SaveAsFormat, 32);
-  EXPECT_EQ(settings::SaveAsRecordSize, 16);
+  auto value = [](std::int32_t a) { return static_cast<std::uint8_t>(a * 7 + 1); };
+  struct Case {
+    const char *name, *start, *end, *size;
+    bool o32;
+    V layout;
+  } cases[] = {
+      {"block", "0", "18", "16", true, {":020000040000FA", ":10000000", ":09001000", ":00000001FF"}},
+      {"one", "20", "22", "1", false,
+       {":020000020000FC", ":01002000", ":01002100", ":01002200", ":00000001FF"}},
+      {"most", "0", "1FF", "255", true,
+       {":020000040000FA", ":FF000000", ":FF00FF00", ":0201FE00", ":00000001FF"}},
+      {"byte", "40", "40", "16", true, {":020000040000FA", ":01004000", ":00000001FF"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (std::int32_t a = 0; a < 0x200; ++a) memory::SetMemByte(a, value(a));  // not Defined: a block takes them all
+    dlg.OByBlock_Click();
+    dlg.startAddress = c.start;
+    dlg.endAddress = c.end;
+    dlg.recordSize = c.size;
+    c.o32 ? dlg.O32_Click() : dlg.O20_Click();
+    dlg.fileName = c.name;
+    ASSERT_TRUE(dlg.Ok());
+    EXPECT_TRUE(dialogs.asked.empty());
+    EXPECT_EQ(Layout(std::string(c.name) + ".hex"), c.layout);
+    const std::int32_t start = memory::HexVal(c.start), end = memory::HexVal(c.end);
+    std::vector<std::uint8_t> bytes;
+    for (std::int32_t a = start; a <= end; ++a) bytes.push_back(value(a));
+    EXPECT_EQ(ReadBack(home.path() + "/" + c.name + ".hex"), (std::vector<HexRun>{{start, bytes}}));
+    EXPECT_EQ(settings::SaveAsLocation, 1);
+    EXPECT_EQ(settings::SaveAsEnd, end);
+    EXPECT_EQ(settings::SaveAsFormat, c.o32 ? 32 : 20);
+    EXPECT_EQ(settings::SaveAsRecordSize, std::stoi(c.size));
+  }
 }
 
+// Read back, the file holds the Defined selected bytes at their addresses; a
+// range across a 64 KB boundary is cut there and goes on under a new "20 Bit"
+// extended record.
 TEST_F(SaveAsTest, BySelectionWritesOnlyTheDefinedSelectedBytes) {
-  for (auto [addr, value] : {std::pair{0x20, 0xA1}, std::pair{0x22, 0xA3}}) {
+  for (auto [addr, value] : {std::pair{0x20, 0xA1}, std::pair{0x22, 0xA3}, std::pair{0xFFFE, 0xB0},
+                             std::pair{0xFFFF, 0xB1}, std::pair{0x10000, 0xB2}, std::pair{0x10001, 0xB3}}) {
     memory::SetMemByte(addr, static_cast<std::uint8_t>(value));
     memory::SetMemDefined(addr, true);
   }
   memory::AddSelection(0x20, 0x2F);
+  memory::AddSelection(0xFFF0, 0x1000F);
   dlg.fileName = "sel";
   ASSERT_TRUE(dlg.Ok());
-  const V lines = Records("sel.hex");
-  ASSERT_EQ(lines.size(), 4u);
-  EXPECT_EQ(lines[0].substr(0, 9), ":02000002");  // "20 Bit" records
-  EXPECT_EQ(lines[1].substr(0, 11), ":01002000A1");
-  EXPECT_EQ(lines[2].substr(0, 11), ":01002200A3");
+  EXPECT_EQ(Layout("sel.hex"), (V{":020000020000FC", ":01002000", ":01002200", ":02FFFE00", ":020000021000EC",
+                                  ":02000000", ":00000001FF"}));
+  EXPECT_EQ(ReadBack(home.path() + "/sel.hex"),
+            (std::vector<HexRun>{{0x20, {0xA1}}, {0x22, {0xA3}}, {0xFFFE, {0xB0, 0xB1, 0xB2, 0xB3}}}));
   EXPECT_EQ(Lines().back(), "*SaveAs: selection written to file");
   testsupport::ExpectHourglassRestored(host);
 }

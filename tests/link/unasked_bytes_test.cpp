@@ -32,11 +32,17 @@ TEST_F(UnaskedBytes, TargetOutputIsShownAsTextOrHexadecimal) {
   // A_ACK2 in state 1 and A_APPLICATION_STARTED in state 2 are output too.
   board->SendUnasked({0x48, 0xEA, 0x69});
   ASSERT_TRUE(PumpUntil([] { return frontend::TerminalLines().back() == "H\xEAi"; })) << frontend::TerminalLines().back();
+  // Also while the debugger's breakpoint handler is in place: only the
+  // states above 2 hand the start acknowledge to it.
+  int hits = 0;
+  targetlink::SetBreakpointHandler([&] { ++hits; });
   settings::TargetState = 2;
   frontend::ClearTerminal();
   board->SendUnasked({0x03});
   ASSERT_TRUE(PumpUntil([] { return frontend::TerminalLines().back() == "\x03"; }));
   EXPECT_EQ(settings::TargetState, 2);
+  EXPECT_EQ(hits, 0);
+  targetlink::SetBreakpointHandler(nullptr);
 }
 
 TEST_F(UnaskedBytes, ClosingAcknowledgeEndsTheUserProgramOnce) {

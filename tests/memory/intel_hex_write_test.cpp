@@ -1,5 +1,7 @@
 // The HEX writers: exact records, extended records at segment changes, round
 // trips through the reader, and refused or failed writes.
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -44,8 +46,13 @@ TEST_F(HexWrite, BlockInRecordsOfTheChosenSize) {
                               ":0900100010111213141516171833",
                               ":00000001FF"}));
   // Format 2 names segment 0 with its own record; the data lines stay the same.
+  // The file written again keeps its permissions.
+  ASSERT_EQ(chmod((home.path() + "/out.hex").c_str(), 0600), 0);
   ASSERT_TRUE(SaveHexBlock("out.hex", 0, 0x18, 16, 2));
   EXPECT_EQ(Lines(Out())[0], ":020000020000FC");
+  struct stat st {};
+  ASSERT_EQ(stat((home.path() + "/out.hex").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0600u);
 }
 
 TEST_F(HexWrite, BlockRecordsAreNotCutAtSegments) {

@@ -94,6 +94,14 @@ TEST_F(ViewTest, TextThatIsNoByteIsRefusedAndTheCellRestored) {
 TEST_F(ViewTest, EntryInTheLastCellScrollsByOneLine) {
   view.GotoPage(0x200);
   view.RefreshMemory();
+  // At the end of any other line the cursor goes on in column 0 of the next.
+  FocusAt(15);
+  Type("CD");
+  EXPECT_EQ(memory::GetMemByte(0x200F), 0xCD);
+  EXPECT_EQ(view.CursorRow, 1);
+  EXPECT_EQ(view.CursorColumn, 0);
+  EXPECT_EQ(view.focusCell, 16);
+  EXPECT_EQ(view.ActPage, 0x200);
   FocusAt(255);
   Type("AB");
   EXPECT_EQ(memory::GetMemByte(0x20FF), 0xAB);
@@ -300,6 +308,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(KeyCase{"PageDownAtFFF8Stays", 0xFFF8, 5, ViewKey::PageDown, 0xFFF8, 5},
                       KeyCase{"PageDownAtFFF0Goes", 0xFFF0, 5, ViewKey::PageDown, 0x10000, 5},
                       KeyCase{"PageUpBelow16Stays", 0xF, 5, ViewKey::PageUp, 0xF, 5},
+                      KeyCase{"PageUpFromLine100GoesToTheTop", 0x10, 5, ViewKey::PageUp, 0, 5},
                       KeyCase{"PageUpAcrossSegments", 0x1005, 5, ViewKey::PageUp, 0xFF5, 5},
                       KeyCase{"LeftAtTopLeftStays", 0x40, 0, ViewKey::Left, 0x40, 0},
                       KeyCase{"LeftWrapsToPreviousLine", 0x40, 16, ViewKey::Left, 0x40, 15},

@@ -116,6 +116,13 @@ TEST_F(ViewTest, SegmentButtons) {
   view.ActPage = 0x1FFF;
   view.SegmentDown();
   EXPECT_EQ(view.ActPage, 0xFFF);
+  view.ActPage = 0x1000;  // the first line of segment 1
+  view.SegmentDown();
+  EXPECT_EQ(view.ActPage, 0);
+  view.ActPage = 0xFEFFF;  // the last line of the last segment that can still move up
+  view.SegmentUp();
+  EXPECT_EQ(view.ActPage, 0xFFFFF);
+  EXPECT_EQ(view.page.label[0], "FFFFF0");
 }
 
 TEST_F(ViewTest, ScrollBarMovesWithinTheSegment) {

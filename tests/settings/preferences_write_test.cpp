@@ -1,7 +1,9 @@
 // Preference file: the writer's exact form, round trips, and failed saves.
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
 
 #include "preferences_fixture.h"
@@ -12,6 +14,30 @@ using settingstest::PreferencesTest;
 using settingstest::TerminalText;
 
 namespace {
+
+// Files of this process take at most bytes bytes while it lives: a write
+// beyond fails (EFBIG) instead of raising SIGXFSZ. Unlike folder permissions
+// it binds root too.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    oldSignal_ = std::signal(SIGXFSZ, SIG_IGN);
+    getrlimit(RLIMIT_FSIZE, &old_);
+    rlimit limit = old_;
+    limit.rlim_cur = bytes;
+    EXPECT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &old_);
+    std::signal(SIGXFSZ, oldSignal_);
+  }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+ private:
+  rlimit old_{};
+  void (*oldSignal_)(int) = SIG_DFL;
+};
 
 TEST_F(PreferencesTest, DefaultsAreWrittenInTheFixedOrderAndForms) {
   TerminalMode = 2;
@@ -192,6 +218,8 @@ TEST_F(PreferencesTest, LoadingWhatWasSavedAndSavingAgainGivesTheSameBytes) {
   settings::AddSfr(FindSfr("PSW"));
   const std::string first = Save();
   ASSERT_NE(first.find("DISPLAY=PSW\r\nDISPLAY=XADRS0\r\n"), std::string::npos);  // table order
+  // A file the user keeps private stays so when it is written again.
+  ASSERT_EQ(chmod((folder.path() + "/out.ini").c_str(), 0600), 0);
 
   ClobberKeptValues();
   settings::ClearSfrLines();
@@ -199,6 +227,9 @@ TEST_F(PreferencesTest, LoadingWhatWasSavedAndSavingAgainGivesTheSameBytes) {
   host.calls.clear();
   LoadPreferences(folder.path() + "/out.ini");
   EXPECT_EQ(Save(), first);
+  struct stat st {};
+  ASSERT_EQ(stat((folder.path() + "/out.ini").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0600u);
   EXPECT_TRUE(dialogs.asked.empty());
   EXPECT_TRUE(TerminalText().empty());
 
@@ -247,14 +278,18 @@ TEST_F(PreferencesTest, FailedRenameLeavesTheTargetAndNoTemporaryFile) {
   EXPECT_EQ(entries, 0);
 }
 
+// A file system that takes no more bytes, as a full disk does, fails the save
+// half-way through: the old file stays as it was.
 TEST_F(PreferencesTest, FailedSaveKeepsTheOldFile) {
-  if (geteuid() == 0) GTEST_SKIP() << "folder permissions do not bind root";
-  folder.Write("ro/default.ini", "old");
-  ASSERT_EQ(chmod((folder.path() + "/ro").c_str(), 0555), 0);
-  EXPECT_FALSE(SavePreferences(folder.path() + "/ro/default.ini"));
+  folder.Write("keep/default.ini", "old");
+  bool saved = true;
+  {
+    FileSizeLimit full(16);
+    saved = SavePreferences(folder.path() + "/keep/default.ini");
+  }
+  EXPECT_FALSE(saved);
   EXPECT_EQ(dialogs.asked.size(), 1u);
-  chmod((folder.path() + "/ro").c_str(), 0755);
-  EXPECT_EQ(folder.Read("ro/default.ini"), "old");
+  EXPECT_EQ(folder.Read("keep/default.ini"), "old");
 }
 
 }  // namespace

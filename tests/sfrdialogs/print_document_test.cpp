@@ -61,15 +61,16 @@ TEST_F(PrintDocumentTest, HexadecimalDumpUnderItsColumnHeader) {
 
 TEST_F(PrintDocumentTest, TextLinesOfEightyCharactersWithoutAddress) {
   std::string expected;
+  const std::uint8_t odd[] = {0x0D, 0x1F, 0xE4, 0x20};  // at 3005h to 3008h
   for (int i = 0; i < 100; ++i) {
-    const std::uint8_t b = i == 5 ? 0x0D : i == 6 ? 0x1F : i == 7 ? 0xE4 : static_cast<std::uint8_t>('A' + i % 26);
+    const std::uint8_t b = i >= 5 && i < 9 ? odd[i - 5] : static_cast<std::uint8_t>('A' + i % 26);
     memory::SetMemByte(0x3000 + i, b);
     expected += b < 32 ? '.' : static_cast<char>(b);
   }
   Select({{0x3000, 0x3063}});
   EXPECT_EQ(Text(ui::PrintDocument(ui::PrintStyle::Text)),
             (Doc{"", "", expected.substr(0, 80), expected.substr(80), "", kRule, ""}));
-  EXPECT_EQ(expected.substr(5, 3), "..\xE4");  // control codes as ".", other bytes as themselves
+  EXPECT_EQ(expected.substr(5, 4), "..\xE4 ");  // control codes as ".", other bytes (20h too) as themselves
 }
 
 TEST_F(PrintDocumentTest, AssemblerFromTheEvenAddressUntilAnIllegalInstruction) {

@@ -13,6 +13,7 @@
 
 #include "link/serial_port.h"
 #include "memory/text_helpers.h"
+#include "settings/globals.h"
 #include "test_support.h"
 #include "tools/targetsim/board.h"
 #include "ui/startup.h"
@@ -44,6 +45,9 @@ class RecordingWindows : public ui::StartUpWindows {
 class StartUpFixture : public ::testing::Test {
  protected:
   void SetUp() override {
+    // The link-settings hook is the start-up's to install; none left by an
+    // earlier test may stand in for it.
+    settings::ApplyLinkSettings = nullptr;
     board = std::make_unique<targetsim::Board>(targetsim::Config{});
     ASSERT_TRUE(board->Start()) << board->Error();
     setenv("TOVIREX_COM1", board->SlavePath().c_str(), 1);

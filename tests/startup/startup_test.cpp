@@ -37,6 +37,19 @@ TEST_F(StartUpFixture, WindowStepsAndFirstViewComeInTheirOrder) {
   EXPECT_TRUE(targetlink::PortOpen());  // the link settings were applied
   EXPECT_TRUE(dialogs.asked.empty());   // no first run, no box
   EXPECT_EQ(board->GetCounters().launches, 0);  // nothing connects by itself
+
+  // A preference file loaded later applies its port and line settings too.
+  targetsim::Board second{targetsim::Config{}};
+  ASSERT_TRUE(second.Start()) << second.Error();
+  setenv("TOVIREX_COM2", second.SlavePath().c_str(), 1);
+  folder.Write("bench.ini", "[Communication]\r\nPORT=COM2\r\nBAUDRATE=19200\r\n");
+  settings::LoadPreferences(folder.path() + "\\bench.ini");
+  EXPECT_EQ(targetlink::XSerialInterface().PortNumber(), 2);
+  EXPECT_EQ(targetlink::XSerialInterface().Settings(), " 19200,n, 8, 1");
+  EXPECT_TRUE(targetlink::PortOpen());
+  EXPECT_EQ(second.LineBaud(), 19200);
+  (void)targetlink::SetPortOpen(false);
+  unsetenv("TOVIREX_COM2");
 }
 
 struct FilesCase {
@@ -96,6 +109,7 @@ struct WordsCase {
   std::vector<std::string> words;
   int boxes;
   int runs;
+  std::vector<int> runsAtBoxes;  // the scripts run by the time each box comes
 };
 
 class FirstActivation : public StartUpFixture, public ::testing::WithParamInterface<WordsCase> {};
@@ -110,6 +124,8 @@ TEST_P(FirstActivation, RunsEveryExistingFileAndComplainsOfTheRest) {
   ui::StartUp(windows);
   EXPECT_EQ(host.Count("SetLastScriptFile"), 0);
 
+  std::vector<int> runsAtBoxes;
+  dialogs.onAsk = [&](const auto&) { runsAtBoxes.push_back(host.Count("SetLastScriptFile job.scm")); };
   ui::FirstActivation();
   ui::FirstActivation();  // a second activation runs nothing
   EXPECT_EQ(ui::Activated, 1);
@@ -122,13 +138,16 @@ TEST_P(FirstActivation, RunsEveryExistingFileAndComplainsOfTheRest) {
   EXPECT_EQ(std::count(lines.begin(), lines.end(), ">_addselection 10,1F"), c.runs);
   EXPECT_EQ(std::count(lines.begin(), lines.end(), "*Script successfully executed"), c.runs);
   EXPECT_EQ(host.Count("SetLastScriptFile job.scm"), c.runs);
+  EXPECT_EQ(runsAtBoxes, c.runsAtBoxes);
+  dialogs.onAsk = nullptr;
 }
 
 INSTANTIATE_TEST_SUITE_P(, FirstActivation,
-                         ::testing::Values(WordsCase{"NoWords", {}, 0, 0},
-                                           WordsCase{"MissingThenScript", {"nosuch.scm", "job.scm"}, 1, 1},
-                                           WordsCase{"ScriptThenTwoMissing", {"job.scm", "a", "b"}, 2, 1},
-                                           WordsCase{"ScriptTwice", {"job.scm", "job.scm"}, 0, 2}),
+                         ::testing::Values(WordsCase{"NoWords", {}, 0, 0, {}},
+                                           WordsCase{"MissingThenScript", {"nosuch.scm", "job.scm"}, 1, 1, {0}},
+                                           WordsCase{"ScriptThenTwoMissing", {"job.scm", "a", "b"}, 2, 1, {1, 1}},
+                                           WordsCase{"MissingBetweenScripts", {"job.scm", "a", "job.scm"}, 1, 2, {1}},
+                                           WordsCase{"ScriptTwice", {"job.scm", "job.scm"}, 0, 2, {}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -12,6 +12,7 @@ namespace testsupport {
 platform::MsgResult ScriptedDialogs::Message(const std::string& text, platform::MsgButtons buttons,
                                              platform::MsgIcon icon, const std::string& title) {
   asked.push_back({text, buttons, icon, title, false});
+  if (onAsk) onAsk(asked.back());
   if (!answers_.empty()) {
     auto r = answers_.front();
     answers_.pop_front();
@@ -28,6 +29,7 @@ platform::MsgResult ScriptedDialogs::Message(const std::string& text, platform::
 platform::InputResult ScriptedDialogs::Input(const std::string& prompt, const std::string& title,
                                              const std::string&) {
   asked.push_back({prompt, platform::MsgButtons::OkCancel, platform::MsgIcon::None, title, true});
+  if (onAsk) onAsk(asked.back());
   if (!inputs_.empty()) {
     auto r = inputs_.front();
     inputs_.pop_front();

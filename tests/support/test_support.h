@@ -4,6 +4,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,9 @@ class ScriptedDialogs : public platform::DialogService {
                               const std::string& defaultText) override;
 
   std::vector<Asked> asked;
+  // Called as each box is asked, before it is answered: a test sees there
+  // what had happened by then.
+  std::function<void(const Asked&)> onAsk;
   // The texts of every box asked, in order.
   std::vector<std::string> Texts() const;
 

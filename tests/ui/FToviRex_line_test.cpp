@@ -73,6 +73,9 @@ TEST_F(WindowOnTheLine, CommandLineSendsHexPairsTextAndCommands) {
       {"a b", {0x61, 0x20, 0x62}, {"-> SENDING: a b"}},
       {"_assign %1=2", {}, {">_assign %1=2"}},
   };
+  // Each line's bytes, in order, have left by the time its Enter returns;
+  // bytes a line should not send show up in the next line's share, or in
+  // the whole at the end.
   Bytes all;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
@@ -80,7 +83,11 @@ TEST_F(WindowOnTheLine, CommandLineSendsHexPairsTextAndCommands) {
     Enter(c.line);
     EXPECT_EQ(Finished(), c.lines);
     EXPECT_TRUE(command->text().isEmpty());  // emptied after every Enter
+    const std::size_t before = all.size();
     all.insert(all.end(), c.sent.begin(), c.sent.end());
+    ASSERT_TRUE(Received(all.size()));
+    const Bytes got = FromPc();
+    EXPECT_EQ(Bytes(got.begin() + static_cast<long>(before), got.begin() + static_cast<long>(all.size())), c.sent);
   }
   // A line for the interpreter reaches it whole, with its parameters.
   frontend::ClearTerminal();
