@@ -275,6 +275,10 @@ wait $program
 
 void BM_RealProgram(benchmark::State& state) {
   const int portBaud = static_cast<int>(state.range(0));
+  if (std::system("command -v xvfb-run >/dev/null && command -v xdotool >/dev/null") != 0) {
+    state.SkipWithError("needs xvfb-run and xdotool");
+    return;
+  }
   char folderName[] = "/tmp/tovirex_line_benchXXXXXX";
   if (!::mkdtemp(folderName)) {
     state.SkipWithError("no scratch folder");
