@@ -97,7 +97,7 @@ int DrainLimitMs(std::size_t count) {
 // that found bytes of the block.
 class BlockArrival {
  public:
-  // waiting bytes are in the port now, more than at the last pass.
+  // On each pass that found more of the block: waiting bytes are in the port.
   void Seen(int waiting) {
     const auto now = std::chrono::steady_clock::now();
     if (firstCount_ < 0) {
