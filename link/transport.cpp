@@ -3,6 +3,7 @@
 // keeps two exchanges from sharing the line.
 #include "link/transport.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -88,18 +89,46 @@ int DrainLimitMs(std::size_t count) {
   return total > 0x7FFFFFFF ? 0x7FFFFFFF : static_cast<int>(total);
 }
 
+// The time of one byte of a block that a wait takes in, in microseconds: the
+// line's, or less where the block is seen to come in faster. A
+// pseudo-terminal or a USB port delivers as fast as the other end sends,
+// whatever the port's setting, and a pause reckoned from the setting alone
+// would sleep past the end of the block. The rate counts from the first pass
+// that found bytes of the block.
+class BlockArrival {
+ public:
+  // On each pass that found more of the block: waiting bytes are in the port.
+  void Seen(int waiting) {
+    const auto now = std::chrono::steady_clock::now();
+    if (firstCount_ < 0) {
+      first_ = now;
+      firstCount_ = waiting;
+    } else if (waiting > firstCount_) {
+      const double us = std::chrono::duration<double, std::micro>(now - first_).count() / (waiting - firstCount_);
+      byteUs_ = std::min(lineByteUs_, us);
+    }
+  }
+  double ByteUs() const { return byteUs_; }
+
+ private:
+  const double lineByteUs_ = CharBits() * 1e6 / static_cast<double>(LineBaud());
+  double byteUs_ = lineByteUs_;
+  std::chrono::steady_clock::time_point first_;
+  int firstCount_ = -1;
+};
+
 // How long a block wait lets bytes collect between passes: half the time the
-// missing bytes take on the line, at most kCollectMaxUs. Short enough for the
-// window to stay responsive and for the device's buffer, long enough that a
-// fast line does not wake the program for every byte. The last bytes of a
-// block (less than kCollectMinUs) are taken as they come, so that the end of
-// the block is seen at once.
+// missing bytes take, at most kCollectMaxUs. Short enough for the window to
+// stay responsive and for the device's buffer, long enough that a fast line
+// does not wake the program for every byte. The last bytes of a block (less
+// than kCollectMinUs) are taken as they come, so that the end of the block is
+// seen at once.
 constexpr long kCollectMaxUs = 4000;
 constexpr long kCollectMinUs = 1000;
-std::chrono::microseconds CollectTime(int missing) {
-  const long long us = static_cast<long long>(missing) * CharBits() * 1000000 / LineBaud() / 2;
+std::chrono::microseconds CollectTime(int missing, const BlockArrival& arrival) {
+  const double us = missing * arrival.ByteUs() / 2;
   if (us < kCollectMinUs) return std::chrono::microseconds(0);
-  return std::chrono::microseconds(us < kCollectMaxUs ? us : kCollectMaxUs);
+  return std::chrono::microseconds(us < kCollectMaxUs ? static_cast<long>(us) : kCollectMaxUs);
 }
 
 bool WriteAndDrain(const std::uint8_t* data, std::size_t count) {
@@ -134,6 +163,7 @@ void ProgressWait(std::int32_t count) {
   // the last one came, and a tick that comes before Timeout ms of silence
   // arms the timer again for the rest of it.
   auto lastByte = clock::now();
+  BlockArrival arrival;
   while (before < count) {
     if (WaitFlag == 1) {
       const auto silent = std::chrono::duration_cast<std::chrono::milliseconds>(clock::now() - lastByte).count();
@@ -146,9 +176,10 @@ void ProgressWait(std::int32_t count) {
     const int now = port.InBufferCount();
     if (now > before) {
       lastByte = clock::now();
+      arrival.Seen(now);
       // More of the block is on its way: let a few bytes collect in the
       // device before the next pass rather than wake up for each of them.
-      if (now < count) std::this_thread::sleep_for(CollectTime(count - now));
+      if (now < count) std::this_thread::sleep_for(CollectTime(count - now, arrival));
     }
     before = now;
   }

@@ -1,6 +1,7 @@
 // tovirex-targetsim: a simulated board on a pseudo-terminal for trying the
 // tool by hand. Prints the device to point TOVIREX_COM1 at and runs until killed.
 #include <cctype>
+#include <chrono>
 #include <cerrno>
 #include <csignal>
 #include <pthread.h>
@@ -44,7 +45,8 @@ void Usage() {
                "                        folder above the one that holds FILE.MEM)\n"
                "  --flash-password HEX  the bytes unlock and unprotect must present (default:\n"
                "                        none, so locked sectors and protection stay)\n"
-               "  --trace               print every byte on the line to stderr\n");
+               "  --trace               print every byte on the line to stderr, with its time\n"
+               "                        in seconds from the start\n");
 }
 
 // "A1B2" gives A1 B2; the empty text no bytes.
@@ -141,8 +143,12 @@ int main(int argc, char** argv) {
 
   targetsim::Board board(config);
   if (trace) {
-    board.SetTraceSink([](const targetsim::TraceEntry& e) {
-      std::fprintf(stderr, "%s %02X\n", e.fromPc ? "PC->" : (e.echo ? "echo" : "  T->"), e.byte);
+    // Each byte with its time in seconds from the start: the gaps between
+    // them show where a transfer waits.
+    const auto start = targetsim::Clock::now();
+    board.SetTraceSink([start](const targetsim::TraceEntry& e) {
+      const double t = std::chrono::duration<double>(e.time - start).count();
+      std::fprintf(stderr, "%11.6f %s %02X\n", t, e.fromPc ? "PC->" : (e.echo ? "echo" : "  T->"), e.byte);
     });
   }
   // Ctrl-C and a kill are held back, in this thread and in the board's, until
