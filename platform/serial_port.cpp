@@ -55,6 +55,18 @@ std::string SerialDevicePath(int n) {
   return "/dev/ttyS" + std::to_string(n - 1);
 }
 
+namespace {
+
+// Set for the lifetime of a call in which the port may read the device:
+// the serial event then waits for the loop.
+struct Flag {
+  bool& f;
+  explicit Flag(bool& flag) : f(flag) { f = true; }
+  ~Flag() { f = false; }
+};
+
+}  // namespace
+
 struct SerialPort::Impl {
   std::unique_ptr<QSerialPort> port;
   int portNumber = 1;
@@ -88,9 +100,10 @@ struct SerialPort::Impl {
       port = std::make_unique<QSerialPort>();
       QObject::connect(port.get(), &QSerialPort::readyRead, [this] {
         if (rThreshold != 1) return;
-        // Inside a drain the bytes arrived under a call of this class: the
-        // event waits for the loop. On a pass of the loop it runs at once, so
-        // that the handler takes the bytes before a waiting receive sees them.
+        // Inside a drain or a collect the bytes arrived under a call of this
+        // class: the event waits for the loop. On a pass of the loop it runs
+        // at once, so that the handler takes the bytes before a waiting
+        // receive sees them.
         if (draining) {
           PostReceive();
         } else {
@@ -254,6 +267,18 @@ int SerialPort::InBufferCount() const {
   return IsOpen() ? static_cast<int>(d_->port->bytesAvailable()) : 0;
 }
 
+int SerialPort::CollectArrived() {
+  const Flag reading(d_->draining);
+  // Each read takes what the device holds; a device that goes away meanwhile
+  // counts as closed at once.
+  for (int pass = 0; pass < 64 && IsOpen(); ++pass) {
+    int pending = 0;
+    if (::ioctl(static_cast<int>(d_->port->handle()), FIONREAD, &pending) != 0 || pending <= 0) break;
+    if (!d_->port->waitForReadyRead(0)) break;
+  }
+  return InBufferCount();
+}
+
 bool SerialPort::ClearInput() {
   if (!IsOpen()) return false;
   return d_->port->clear(QSerialPort::Input);
@@ -277,11 +302,7 @@ bool SerialPort::Drain(int timeoutMs) {
     return static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(deadline - clock::now()).count());
   };
   QSerialPort& p = *d_->port;
-  struct Flag {
-    bool& f;
-    explicit Flag(bool& flag) : f(flag) { f = true; }
-    ~Flag() { f = false; }
-  } draining(d_->draining);
+  const Flag draining(d_->draining);
   while (p.bytesToWrite() > 0) {
     const int ms = left();
     if (ms <= 0) return false;

@@ -80,6 +80,10 @@ class SerialPort {
 
   // Bytes waiting to be read (what arrived during the loop's passes).
   int InBufferCount() const;
+  // Takes in what the device has received since the loop's last pass (bytes
+  // that came while the program did not run the loop), without raising the
+  // serial event here; returns the bytes waiting then.
+  int CollectArrived();
   // Discards the waiting bytes (the port's "input buffer count = 0").
   bool ClearInput();
   // Bytes not yet handed to the device.
