@@ -161,7 +161,9 @@ std::int16_t Cmd_Call(std::int32_t& addr, std::int32_t& r8, std::int32_t& r9, st
   for (int i = 1; i < 16; ++i) {
     std::int16_t b = SSReceive();
     if (b < 0) {
-      platform::MessageBox("Uje, ein Byte wurde nicht empfangen");
+      // A port that failed has had its one box; the rest of the reply is not
+      // waited for.
+      if (!PortFailed()) platform::MessageBox("Uje, ein Byte wurde nicht empfangen");
       b = 0;
     }
     reply[i] = static_cast<std::uint8_t>(b);

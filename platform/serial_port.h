@@ -102,8 +102,11 @@ class SerialPort {
   // bytes are waiting then and the receive threshold is 1.
   void PostCommEvent();
 
-  // The last error text of the device.
+  // The system's reason for the last failure of the device (it could not be
+  // opened, it went away, a write failed), or why the port is closed.
   std::string ErrorText() const;
+  // The device of the last opening (of the port number before any).
+  std::string DevicePath() const;
 
  private:
   struct Impl;
