@@ -11,6 +11,8 @@
 #include "commands/sfr_refresh.h"
 #include "commands/terminal_line.h"
 #include "frontend/host.h"
+#include "link/serial_port.h"
+#include "link/transport.h"
 #include "memory/text_helpers.h"
 #include "settings/mem_units.h"
 #include "settings/settings.h"
@@ -176,7 +178,9 @@ std::int16_t ExecuteCommand(const std::string& line) {
 
   if (settings::TargetState == 1) {
     frontend::host().RefreshMemory();
-    commands::RefreshSfr();
+    // A port that failed in the last exchange has had its line and box;
+    // while it stays closed, reading the SFRs would only report it again.
+    if (!targetlink::PortFailed() || targetlink::PortOpen()) commands::RefreshSfr();
   }
   return result;
 }

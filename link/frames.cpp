@@ -28,6 +28,7 @@ bool Got(std::uint8_t expected) { return SSReceive() == expected; }
 std::int16_t PlainFrame(std::uint8_t code) {
   LinkHold hold;
   if (!hold) return -1;
+  HandOverArrivedBytes();
   UnsolicitedOff quiet;
   std::int16_t result = 0;
   SSSend(code);
@@ -122,6 +123,7 @@ std::int16_t Cmd_Swreset() { return PlainFrame(settings::C_SWRESET); }
 std::int16_t Cmd_Jmp(std::int32_t addr) {
   LinkHold hold;
   if (!hold) return -1;
+  HandOverArrivedBytes();
   UnsolicitedOff quiet;
   std::int16_t result = 0;
   SSSend(settings::C_GO);
@@ -134,6 +136,7 @@ std::int16_t Cmd_Jmp(std::int32_t addr) {
 std::int16_t Cmd_WriteWord(std::int32_t addr, std::int32_t value) {
   LinkHold hold;
   if (!hold) return -1;
+  HandOverArrivedBytes();
   UnsolicitedOff quiet;
   std::int16_t result = 0;
   SSSend(settings::C_WRITE_WORD);
@@ -148,6 +151,7 @@ std::int16_t Cmd_Call(std::int32_t& addr, std::int32_t& r8, std::int32_t& r9, st
                       std::int32_t& r12, std::int32_t& r13, std::int32_t& r14, std::int32_t& r15) {
   LinkHold hold;
   if (!hold) return -1;
+  HandOverArrivedBytes();
   UnsolicitedOff quiet;
   std::int32_t* regs[] = {&r8, &r9, &r10, &r11, &r12, &r13, &r14, &r15};
   std::int16_t result = 0;
@@ -169,7 +173,9 @@ std::int16_t Cmd_Call(std::int32_t& addr, std::int32_t& r8, std::int32_t& r9, st
   for (int i = 1; i < 16; ++i) {
     std::int16_t b = SSReceive();
     if (b < 0) {
-      platform::MessageBox("Uje, ein Byte wurde nicht empfangen");
+      // A port that failed has had its one box; the rest of the reply is not
+      // waited for.
+      if (!PortFailed()) platform::MessageBox("Uje, ein Byte wurde nicht empfangen");
       b = 0;
     }
     reply[i] = static_cast<std::uint8_t>(b);
@@ -183,6 +189,7 @@ std::int16_t Cmd_Write(std::int32_t addr, std::int32_t count) {
   if (!BlockInRange(addr, count)) return -1;
   LinkHold hold;
   if (!hold) return -1;
+  HandOverArrivedBytes();
   UnsolicitedOff quiet;
   std::int16_t result = 0;
   SSSend(settings::C_WRITE_BLOCK);
@@ -206,6 +213,7 @@ std::int16_t Cmd_Read(std::int32_t addr, std::int32_t count) {
   if (!BlockInRange(addr, count)) return -1;
   LinkHold hold;
   if (!hold) return -1;
+  HandOverArrivedBytes();
   UnsolicitedOff quiet;
   std::int16_t result = 0;
   SSSend(settings::C_READ_BLOCK);

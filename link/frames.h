@@ -1,8 +1,9 @@
 // The monitor command frames: one procedure per frame, each 0 or a negative
 // code naming the failed step, keeping the memory image's Valid marks in step.
-// Every frame holds the link and turns unsolicited receive off while it runs;
-// a frame asked for while the link is held elsewhere returns -1 and sends
-// nothing.
+// Every frame holds the link and turns unsolicited receive off while it runs,
+// after handing the bytes that arrived before it to the serial event's
+// handler (they are no answer to it); a frame asked for while the link is
+// held elsewhere returns -1 and sends nothing.
 #pragma once
 
 #include <cstdint>

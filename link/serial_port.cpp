@@ -112,15 +112,31 @@ bool SetPortOpen(bool open) {
 int InBufferCount() { return XSerialInterface().InBufferCount(); }
 void ClearInput() { (void)XSerialInterface().ClearInput(); }
 
+namespace {
+
+void HandReceived() {
+  if (unsolicitedHandler)
+    unsolicitedHandler();
+  else
+    OnUnaskedBytes();
+}
+
+}  // namespace
+
 void XSerialInterface_OnComm() {
   WaitFlag = 2;
   platform::SerialPort& port = XSerialInterface();
   port.SetInputLen(1);
   if (port.LastEvent() != platform::CommEvent::Receive) return;
-  if (unsolicitedHandler)
-    unsolicitedHandler();
-  else
-    OnUnaskedBytes();
+  HandReceived();
+}
+
+void HandOverArrivedBytes() {
+  platform::SerialPort& port = XSerialInterface();
+  if (port.CollectArrived() == 0) return;
+  port.SetInputLen(1);
+  HandReceived();
+  if (port.InBufferCount() > 0) (void)port.ClearInput();
 }
 
 void SetUnsolicitedHandler(std::function<void()> handler) { unsolicitedHandler = std::move(handler); }

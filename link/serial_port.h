@@ -82,4 +82,11 @@ void XSerialInterface_OnComm();
 // OnUnaskedBytes again.
 void SetUnsolicitedHandler(std::function<void()> handler);
 
+// For a frame that holds the link, before it turns unsolicited receive off:
+// bytes that arrived while no exchange waited for them (an answer that came
+// after its frame gave up, output of the target) are no answer to it. They go
+// to the handler of the serial event, as their event would have taken them
+// had the loop run first; what the handler leaves is dropped.
+void HandOverArrivedBytes();
+
 }  // namespace targetlink

@@ -9,7 +9,9 @@
 #include <cstdlib>
 #include <thread>
 
+#include "frontend/terminal.h"
 #include "link/serial_port.h"
+#include "memory/text_helpers.h"
 #include "platform/dialogs.h"
 #include "platform/event_loop.h"
 #include "platform/timer.h"
@@ -71,10 +73,23 @@ bool ExchangeEnded() {
   return failed;
 }
 
+// The box speaks of another application whatever the cause; the terminal
+// line says which device it was and what the system answered, as for a port
+// that cannot be opened.
 void ReportPortError() {
   if (failed) return;
   failed = true;
+  const platform::SerialPort& port = XSerialInterface();
+  frontend::Text2Buffer("*ERROR: " + port.DevicePath() + ": " + port.ErrorText() + memory::CrLf());
   platform::MessageBox(kPortErrorText);
+}
+
+// A port that is closed, or whose device went away, ends the exchange at once
+// with its error: nothing is waited for on it.
+bool PortGone() {
+  if (XSerialInterface().IsOpen()) return false;
+  ReportPortError();
+  return true;
 }
 
 // The bits of one character on the line: start, data, parity, stop.
@@ -164,7 +179,7 @@ void ProgressWait(std::int32_t count) {
   // arms the timer again for the rest of it.
   auto lastByte = clock::now();
   BlockArrival arrival;
-  while (before < count) {
+  while (before < count && port.IsOpen()) {
     if (WaitFlag == 1) {
       const auto silent = std::chrono::duration_cast<std::chrono::milliseconds>(clock::now() - lastByte).count();
       if (silent >= settings::Timeout) break;
@@ -192,7 +207,8 @@ void SSSend(std::uint8_t b) {
   if (settings::KLine == 1) {
     platform::SerialPort& port = XSerialInterface();
     port.SetInputLen(1);
-    CommonWait([&port] { return port.InBufferCount() >= 1; });
+    CommonWait([&port] { return !port.IsOpen() || port.InBufferCount() >= 1; });
+    if (PortGone()) return;
     (void)Read(port);  // the echo; a missing one is not reported
   }
 }
@@ -218,29 +234,29 @@ void SSSendN(std::vector<std::uint8_t>& data, std::int32_t count) {
     return;
   }
   ProgressWait(count);
-  data = Read(port);  // the echo takes the place of what was sent
+  if (!PortGone()) data = Read(port);  // the echo takes the place of what was sent
   port.SetInputLen(1);
 }
 
 std::int16_t SSReceive() {
-  if (ExchangeEnded()) return -1;
+  if (ExchangeEnded() || PortGone()) return -1;
   platform::SerialPort& port = XSerialInterface();
   port.SetInputLen(1);
-  CommonWait([&port] { return port.InBufferCount() >= 1; });
-  if (port.InBufferCount() < 1) return -1;
+  CommonWait([&port] { return !port.IsOpen() || port.InBufferCount() >= 1; });
+  if (PortGone() || port.InBufferCount() < 1) return -1;
   const std::vector<std::uint8_t> b = Read(port);
   return b.empty() ? std::int16_t{-1} : static_cast<std::int16_t>(b[0]);
 }
 
 void SSReceiveN(std::vector<std::uint8_t>& data, std::int32_t count, std::int16_t& status) {
   status = -1;
-  if (ExchangeEnded()) return;
+  if (ExchangeEnded() || PortGone()) return;
   platform::SerialPort& port = XSerialInterface();
   StartTimer();
   port.SetInputLen(count);
   ProgressWait(count);
   // An input length below 1 would read every waiting byte.
-  if (count >= 1 && port.InBufferCount() >= count) {
+  if (!PortGone() && count >= 1 && port.InBufferCount() >= count) {
     data = Read(port);
     status = static_cast<std::int32_t>(data.size()) == count ? 0 : -1;
   }

@@ -39,10 +39,12 @@ void SSSendN(std::vector<std::uint8_t>& data, std::int32_t count);
 // bytes that did arrive left waiting.
 void SSReceiveN(std::vector<std::uint8_t>& data, std::int32_t count, std::int16_t& status);
 
-// A serial control error (port closed, a write refused, the output not
-// drained within Timeout plus the bytes' time on the line) happened in the
-// running exchange, or in the last one once it has ended. Its message box has
-// been shown once; the rest of the exchange sent and received nothing.
+// A serial control error (port closed, its device gone away, a write
+// refused, the output not drained within Timeout plus the bytes' time on the
+// line) happened in the running exchange, or in the last one once it has
+// ended. Its terminal line ("*ERROR: " with the device and the reason) and its
+// message box have been shown once; the rest of the exchange sent and
+// received nothing, and waited for nothing.
 bool PortFailed();
 
 // Holds the link for one exchange: a frame, a launch or switch step, or a raw

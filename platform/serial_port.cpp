@@ -55,6 +55,20 @@ std::string SerialDevicePath(int n) {
   return "/dev/ttyS" + std::to_string(n - 1);
 }
 
+namespace {
+
+const char* const kNotOpen = "The port is not open";
+
+// Set for the lifetime of a call in which the port may read the device:
+// the serial event then waits for the loop.
+struct Flag {
+  bool& f;
+  explicit Flag(bool& flag) : f(flag) { f = true; }
+  ~Flag() { f = false; }
+};
+
+}  // namespace
+
 struct SerialPort::Impl {
   std::unique_ptr<QSerialPort> port;
   int portNumber = 1;
@@ -69,7 +83,8 @@ struct SerialPort::Impl {
   bool receivePosted = false;
   bool gone = false;
   bool draining = false;
-  std::string error;
+  std::string error;  // the reason of the last failure, or why the port is closed
+  std::string path;   // the device of the last opening
   // Events posted to the loop check it, so that they never reach a port that
   // is gone, nor a later opening of the port than the one they were for.
   std::shared_ptr<int> alive = std::make_shared<int>(0);
@@ -88,9 +103,10 @@ struct SerialPort::Impl {
       port = std::make_unique<QSerialPort>();
       QObject::connect(port.get(), &QSerialPort::readyRead, [this] {
         if (rThreshold != 1) return;
-        // Inside a drain the bytes arrived under a call of this class: the
-        // event waits for the loop. On a pass of the loop it runs at once, so
-        // that the handler takes the bytes before a waiting receive sees them.
+        // Inside a drain or a collect the bytes arrived under a call of this
+        // class: the event waits for the loop. On a pass of the loop it runs
+        // at once, so that the handler takes the bytes before a waiting
+        // receive sees them.
         if (draining) {
           PostReceive();
         } else {
@@ -105,6 +121,10 @@ struct SerialPort::Impl {
         if (e != QSerialPort::ResourceError && e != QSerialPort::ReadError) return;
         if (gone) return;
         gone = true;
+        // A terminal that hangs up reads as at its end, which leaves the
+        // system's error number as an earlier call set it: what the port
+        // reports then names no cause.
+        error = "The device went away (hung up or unplugged)";
         PostError();
       });
     }
@@ -180,31 +200,33 @@ bool SerialPort::SetSettings(const std::string& text) {
 const std::string& SerialPort::Settings() const { return d_->settings; }
 
 bool SerialPort::Open(std::string* error) {
-  auto fail = [&](const std::string& text) {
-    d_->error = text;
-    if (error) *error = text;
-    return false;
-  };
   if (IsOpen()) return true;
   const std::string path = SerialDevicePath(d_->portNumber);
-  if (!ParseLineSettings(d_->settings, d_->line)) return fail(path + ": Invalid settings " + d_->settings);
+  d_->path = path;
+  auto fail = [&](const std::string& reason) {
+    d_->error = reason;
+    if (error) *error = path + ": " + reason;
+    return false;
+  };
+  if (!ParseLineSettings(d_->settings, d_->line)) return fail("Invalid settings " + d_->settings);
   QSerialPort& p = d_->Port();
   if (p.isOpen()) p.close();  // a device that went away
   d_->NewSession();
   p.setPortName(QString::fromStdString(path));
-  if (!p.open(QIODevice::ReadWrite)) return fail(path + ": " + p.errorString().toStdString());
+  if (!p.open(QIODevice::ReadWrite)) return fail(p.errorString().toStdString());
   if (!d_->Apply()) {
-    const std::string text = path + ": " + d_->error;
     p.close();
-    return fail(text);
+    return fail(d_->error);
   }
   p.clear(QSerialPort::AllDirections);
+  d_->error.clear();
   return true;
 }
 
 void SerialPort::Close() {
   if (d_->port && d_->port->isOpen()) d_->port->close();
   d_->NewSession();
+  d_->error = kNotOpen;
 }
 
 bool SerialPort::IsOpen() const { return d_->port && d_->port->isOpen() && !d_->gone; }
@@ -226,7 +248,8 @@ int SerialPort::InputLen() const { return d_->inputLen; }
 
 bool SerialPort::Output(const std::uint8_t* data, std::size_t count) {
   if (!IsOpen()) {
-    d_->error = "The port is not open";
+    // The reason it is closed (it could not be opened, it went away) stays.
+    if (d_->error.empty()) d_->error = kNotOpen;
     return false;
   }
   if (count == 0) return true;
@@ -254,6 +277,18 @@ int SerialPort::InBufferCount() const {
   return IsOpen() ? static_cast<int>(d_->port->bytesAvailable()) : 0;
 }
 
+int SerialPort::CollectArrived() {
+  const Flag reading(d_->draining);
+  // Each read takes what the device holds; a device that goes away meanwhile
+  // counts as closed at once.
+  for (int pass = 0; pass < 64 && IsOpen(); ++pass) {
+    int pending = 0;
+    if (::ioctl(static_cast<int>(d_->port->handle()), FIONREAD, &pending) != 0 || pending <= 0) break;
+    if (!d_->port->waitForReadyRead(0)) break;
+  }
+  return InBufferCount();
+}
+
 bool SerialPort::ClearInput() {
   if (!IsOpen()) return false;
   return d_->port->clear(QSerialPort::Input);
@@ -277,16 +312,16 @@ bool SerialPort::Drain(int timeoutMs) {
     return static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(deadline - clock::now()).count());
   };
   QSerialPort& p = *d_->port;
-  struct Flag {
-    bool& f;
-    explicit Flag(bool& flag) : f(flag) { f = true; }
-    ~Flag() { f = false; }
-  } draining(d_->draining);
+  const Flag draining(d_->draining);
+  const std::string stuck = "The output did not leave within " + std::to_string(timeoutMs) + " ms";
   while (p.bytesToWrite() > 0) {
     const int ms = left();
-    if (ms <= 0) return false;
+    if (ms <= 0) {
+      d_->error = stuck;
+      return false;
+    }
     if (!p.waitForBytesWritten(ms) && p.bytesToWrite() > 0) {
-      if (!p.isOpen() || p.error() != QSerialPort::TimeoutError) d_->error = p.errorString().toStdString();
+      d_->error = !p.isOpen() || p.error() != QSerialPort::TimeoutError ? p.errorString().toStdString() : stuck;
       return false;
     }
   }
@@ -295,7 +330,10 @@ bool SerialPort::Drain(int timeoutMs) {
   const double byteUs = 1e6 * (1 + d_->line.dataBits + (d_->line.parity == 'n' ? 0 : 1) + d_->line.stopBits) /
                         (d_->line.baud > 0 ? d_->line.baud : 9600);
   for (int q = d_->DeviceQueue(); q > 0; q = d_->DeviceQueue()) {
-    if (left() <= 0) return false;
+    if (left() <= 0) {
+      d_->error = stuck;
+      return false;
+    }
     const auto us = static_cast<long>(q * byteUs / 2);
     std::this_thread::sleep_for(std::chrono::microseconds(us < 200 ? 200 : us));
   }
@@ -305,6 +343,7 @@ bool SerialPort::Drain(int timeoutMs) {
 CommEvent SerialPort::LastEvent() const { return d_->lastEvent; }
 void SerialPort::SetOnComm(std::function<void()> fn) { d_->onComm = std::move(fn); }
 void SerialPort::PostCommEvent() { d_->PostReceive(); }
-std::string SerialPort::ErrorText() const { return d_->error; }
+std::string SerialPort::ErrorText() const { return d_->error.empty() && !IsOpen() ? kNotOpen : d_->error; }
+std::string SerialPort::DevicePath() const { return d_->path.empty() ? SerialDevicePath(d_->portNumber) : d_->path; }
 
 }  // namespace platform

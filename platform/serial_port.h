@@ -80,6 +80,10 @@ class SerialPort {
 
   // Bytes waiting to be read (what arrived during the loop's passes).
   int InBufferCount() const;
+  // Takes in what the device has received since the loop's last pass (bytes
+  // that came while the program did not run the loop), without raising the
+  // serial event here; returns the bytes waiting then.
+  int CollectArrived();
   // Discards the waiting bytes (the port's "input buffer count = 0").
   bool ClearInput();
   // Bytes not yet handed to the device.
@@ -98,8 +102,11 @@ class SerialPort {
   // bytes are waiting then and the receive threshold is 1.
   void PostCommEvent();
 
-  // The last error text of the device.
+  // The system's reason for the last failure of the device (it could not be
+  // opened, it went away, a write failed), or why the port is closed.
   std::string ErrorText() const;
+  // The device of the last opening (of the port number before any).
+  std::string DevicePath() const;
 
  private:
   struct Impl;

@@ -65,9 +65,14 @@ void StartUp(StartUpWindows& windows) {
   frontend::host().GotoPage(0);
   frontend::host().RefreshMemory();
 
-  // Lines finished since the preferences turned logging on went to the old
-  // file; the new log starts here, with its header.
-  if (settings::LogEnabled == 1) (void)settings::WriteLogHeader();
+  // The new log starts here, with its header. The lines the terminal has
+  // finished in this run so far (before logging was on, or into the old file
+  // that the header empties) follow it: the log holds every line of the run,
+  // such as why the port could not be opened.
+  if (settings::LogEnabled == 1 && settings::WriteLogHeader()) {
+    const std::size_t finished = frontend::TerminalLineCount() - 1;  // the last is the current line
+    for (std::size_t i = 0; i < finished; ++i) (void)settings::AppendLogLine(frontend::TerminalLine(i));
+  }
   windows.HideSplash();
   Activated = 0;
   g_startUpDone = true;

@@ -40,8 +40,8 @@ class StartUpWindows {
 // reset, the controller types, "default.ini" and the instruction table from
 // the program folder, the memory image and the serial port, the status bar,
 // the feature buttons, the controller type box, the selections cleared, the
-// memory view at address 0, the log file with its header when logging is on,
-// the splash hidden. Nothing connects to the target.
+// memory view at address 0, the log file with its header and the lines the
+// terminal finished so far when logging is on, the splash hidden. Nothing connects to the target.
 void StartUp(StartUpWindows& windows);
 // The same without windows of its own (the host interface still sees it all).
 void StartUp();

@@ -4,6 +4,7 @@
 
 #include <sys/wait.h>
 
+#include <chrono>
 #include <filesystem>
 #include <thread>
 
@@ -113,6 +114,23 @@ TEST_F(Connection, CancelledResetPromptSendsNothing) {
   ExpectDriversForgotten();
   EXPECT_EQ(host.Count("RefreshStatus"), 0);
   EXPECT_EQ(host.calls.back(), "SetHourglass 0");
+}
+
+// What the board sent before the connect (output of a program that ran, a
+// board babbling after a power-up) waits unread; the connect flushes it
+// before the reset prompt, so that it is neither shown afterwards when the
+// prompt is cancelled nor taken for the board's answers.
+TEST_F(Connection, InputWaitingBeforeTheResetPromptIsFlushed) {
+  StartBoard(BootConfig());
+  board->SendUnasked({'H', 'i', '!'});
+  ASSERT_TRUE(board->WaitUntil([&] { return board->SentBytes().size() == 3; }, Millis(1000)));
+  dialogs.Answer(MsgResult::Cancel);
+  EXPECT_EQ(commands::DoConnect(), -1);
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(100);
+  while (std::chrono::steady_clock::now() < end) platform::DoEvents();
+  EXPECT_EQ(frontend::TerminalLines(),
+            (std::vector<std::string>{"*Loader file Prepare", "*TovirexQuarn file Prepare", ""}));
+  EXPECT_EQ(targetlink::InBufferCount(), 0);
 }
 
 TEST_F(Connection, FailedLaunchLeavesTheTargetNotConnected) {

@@ -3,6 +3,7 @@
 // jumps, and an abort that arrives while a frame waits.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <mutex>
 
 #include <cstdlib>
@@ -183,6 +184,22 @@ TEST_F(OnTarget, TheSfrWindowIsReReadAfterEachLine) {
   EXPECT_EQ(commands::ExecuteCommand("_lock"), 0);
   ASSERT_EQ(settings::SfrLines().size(), 1u);
   EXPECT_EQ(settings::SfrLines()[0], "PSW        00FF10  BEEF");
+}
+
+// The device goes away under a command (an adapter pulled out): its line and
+// its box say so once; the SFR window's refresh after the line does not say
+// it again.
+TEST_F(OnTarget, DeviceThatGoesAwayUnderACommandIsReportedOnce) {
+  settings::AddSfr(settings::FindSfr("PSW"));  // the refresh after the line reads it
+  targetsim::Fault gone;
+  gone.action = targetsim::Action::HangUp;  // before the first acknowledge of the next frame
+  board.InjectFault(gone);
+  Mark();
+  EXPECT_NE(commands::ExecuteCommand("_einit"), 0);
+  EXPECT_EQ(dialogs.Texts(), std::vector<std::string>{targetlink::kPortErrorText});
+  const Lines lines = NewLines();
+  const std::string error = "*ERROR: " + board.SlavePath() + ": The device went away (hung up or unplugged)";
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), error), 1) << ::testing::PrintToString(lines);
 }
 
 TEST_F(OnTarget, EscDuringAFrameStopsTheScriptAfterThatCommand) {

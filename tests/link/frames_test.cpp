@@ -137,8 +137,6 @@ TEST_F(FramesTest, BlockWriteFailureCodesAndValidMarks) {
     EXPECT_EQ(NoneValid(0x3000, 4), !c.valid);
     EXPECT_EQ(targetlink::ReceiveThreshold(), 1);
     board->ClearFaults();
-    (void)targetlink::InBufferCount();
-    targetlink::ClearInput();
   }
 }
 
@@ -193,12 +191,39 @@ TEST_F(FramesTest, ShortBlockReadStoresNothing) {
   EXPECT_EQ(targetlink::Cmd_Read(0x5000, 10), -4);  // 01, 02, 03, 04 taken as acknowledges and checksum
   for (int i = 0; i < 10; ++i) EXPECT_FALSE(memory::IsMemDefined(0x5000 + i));
   EXPECT_TRUE(NoneValid(0x5000, 10));
-  // The rest of the frame's bytes come in; the next frame is in step again.
-  targetlink::UnsolicitedOff quiet;
-  while (targetlink::SSReceive() >= 0) {
-  }
+  // The rest of the frame's bytes (05 06 07 EA, then AA checksum EA for the
+  // checksum request) come in after it ended; the next frame, at once, is in
+  // step all the same.
+  ASSERT_TRUE(WaitingUnread(7));
   EXPECT_EQ(targetlink::Cmd_Read(0x5000, 10), 0);
   EXPECT_EQ(memory::GetMemByte(0x5009), 10);
+}
+
+// An acknowledge that comes after its frame gave up is no answer to the next
+// frame, which follows at once (no pass of the loop between, as in a script):
+// it goes where unasked bytes go, whether it still waits in the device or a
+// pass took it in while unsolicited receive was off.
+TEST_F(FramesTest, LateAcknowledgeIsNoAnswerToTheNextFrame) {
+  const std::function<void()> arrivals[] = {
+      [this] { ASSERT_TRUE(WaitingUnread(1)); },
+      [] {
+        targetlink::UnsolicitedOff quiet;
+        ASSERT_TRUE(PumpUntil([] { return targetlink::InBufferCount() == 1; }));
+      },
+  };
+  settings::TerminalMode = 1;
+  for (const auto& arrive : arrivals) {
+    board->ClearTrace();
+    frontend::ClearTerminal();
+    auto late = FrameFault(0x31, Slot::Ack2, Action::Delay);
+    late.delay = Millis(kTimeout * 2);
+    board->InjectFault(late);
+    EXPECT_EQ(targetlink::Cmd_Einit(), -2);
+    arrive();
+    EXPECT_EQ(targetlink::Cmd_reconnect(), 0);
+    EXPECT_EQ(targetlink::Cmd_Einit(), 0);
+    EXPECT_EQ(frontend::TerminalLines().back(), "EA ");
+  }
 }
 
 TEST_F(FramesTest, WrongFirstAckOfSimpleFramesGoesOn) {

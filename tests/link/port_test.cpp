@@ -68,6 +68,37 @@ TEST_F(TransportTest, HangUpClosesThePortAndStaysWithIt) {
   EXPECT_TRUE(dialogs.asked.empty());
 }
 
+// A device that goes away in the middle of a driver call's reply (an adapter
+// pulled out): the call ends at once with its failure, one box, and the
+// terminal says which device went and why, as for a port that cannot be
+// opened. A frame sent afterwards says so again.
+TEST_F(TransportTest, DeviceThatGoesAwayMidReplyEndsTheExchangeAtOnce) {
+  StartBoard(MonitorConfig());
+  settings::Timeout = 1000;
+  const std::string device = board->SlavePath();
+  auto gone = FrameFault(0x9F, targetsim::Slot::Payload, targetsim::Action::HangUp);
+  gone.index = 4;  // 4 of the 16 reply bytes come
+  board->InjectFault(gone);
+  std::int32_t addr = 0x1000, r[8] = {1, 2, 3, 4, 5, 6, 7, 8};
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(targetlink::Cmd_Call(addr, r[0], r[1], r[2], r[3], r[4], r[5], r[6], r[7]), -1);
+  // A wait of a time-out for each of the 12 missing bytes would take 12 s; the
+  // bound leaves a loaded machine half of that.
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(6 * settings::Timeout));
+  EXPECT_EQ(r[0], 1);  // the registers keep the values sent
+  EXPECT_TRUE(targetlink::PortFailed());
+  EXPECT_FALSE(targetlink::PortOpen());
+  EXPECT_EQ(dialogs.Texts(), std::vector<std::string>{targetlink::kPortErrorText});
+  const std::vector<std::string> lines{"*ERROR: " + device + ": The device went away (hung up or unplugged)"};
+  EXPECT_EQ(Lines(), lines);
+
+  dialogs.asked.clear();
+  frontend::ClearTerminal();
+  EXPECT_NE(targetlink::Cmd_reconnect(), 0);
+  EXPECT_EQ(dialogs.Texts(), std::vector<std::string>{targetlink::kPortErrorText});
+  EXPECT_EQ(Lines(), lines);
+}
+
 TEST_F(TransportTest, PortThatCannotOpen) {
   ::setenv("TOVIREX_COM2", "/nonexistent/tty-board", 1);
   settings::ComPort = 2;

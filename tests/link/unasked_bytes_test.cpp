@@ -8,6 +8,7 @@
 #include "link/frames.h"
 #include "link/unsolicited.h"
 #include "link_fixture.h"
+#include "settings/log_file.h"
 
 namespace linktest {
 namespace {
@@ -43,6 +44,26 @@ TEST_F(UnaskedBytes, TargetOutputIsShownAsTextOrHexadecimal) {
   EXPECT_EQ(settings::TargetState, 2);
   EXPECT_EQ(hits, 0);
   targetlink::SetBreakpointHandler(nullptr);
+}
+
+// The log holds the terminal's characters one byte each, the high ones too.
+TEST_F(UnaskedBytes, HighBytesGoToTheLogOneByteEach) {
+  testsupport::TempProgramFolder folder;
+  settings::LogFileName = folder.path() + "\\LOG.TXT";
+  settings::LogEnabled = 1;
+  StartBoard(MonitorConfig());
+  settings::TargetState = 1;
+  Bytes high;
+  for (int b = 0x80; b <= 0xFF; ++b) high.push_back(static_cast<std::uint8_t>(b));
+  high.push_back(0x0D);  // finishes the last line
+  board->SendUnasked(high);
+  const bool finished = PumpUntil([] { return frontend::TerminalLineCount() == 3; });
+  settings::LogEnabled = 0;
+  ASSERT_TRUE(finished);
+  const std::string shown(high.begin(), high.end() - 1);
+  EXPECT_EQ(frontend::TerminalLine(0) + frontend::TerminalLine(1), shown);
+  // The terminal wraps at 76 characters; the log has its lines as they are.
+  EXPECT_EQ(folder.Read("LOG.TXT"), shown.substr(0, 76) + "\r\n" + shown.substr(76) + "\r\n");
 }
 
 TEST_F(UnaskedBytes, ClosingAcknowledgeEndsTheUserProgramOnce) {

@@ -103,6 +103,29 @@ TEST_F(StartUpFixture, LogFileStartsWithItsHeaderWhenThePreferencesTurnLoggingOn
   EXPECT_EQ(log.find("an old run"), std::string::npos);
 }
 
+// The log holds every line of the run: what the terminal finished before the
+// header was written follows it, such as why the port could not be opened.
+TEST_F(StartUpFixture, LogFileHoldsTheLinesStartUpWroteBeforeItsHeader) {
+  Ship({"mctypes.dat", "SFRDEF", "MEMDEF", "CMDDEF"});
+  folder.Write("default.ini", "[Controller]\r\nMCTYPE=Ostrane\r\n[Frontend]\r\nLOGFILE=1\r\n");
+  const std::string device = folder.path() + "/no-such-tty";
+  setenv("TOVIREX_COM1", device.c_str(), 1);
+  ui::StartUp(windows);
+  EXPECT_FALSE(targetlink::PortOpen());
+  const std::string error = "*ERROR: " + device + ": No such file or directory";
+  std::vector<std::string> finished = frontend::TerminalLines();
+  finished.pop_back();  // the current line, not finished yet
+  ASSERT_FALSE(finished.empty());
+  EXPECT_EQ(finished.front(), error);
+  std::string lines;
+  for (const std::string& line : finished) lines += line + "\r\n";
+  const std::string log = folder.Read("LOG.TXT");
+  ASSERT_EQ(log.rfind("TOVIREX LOG FILE\r\nDate: ", 0), 0u) << log;
+  const std::size_t header = log.find("\r\n\r\n\r\n");  // the two empty lines end it
+  ASSERT_NE(header, std::string::npos);
+  EXPECT_EQ(log.substr(header + 6), lines);
+}
+
 // The command-line words at the first activation.
 struct WordsCase {
   const char* name;

@@ -130,6 +130,8 @@ enum class Action {
   Omit,     // acknowledges: not sent; payload: the last count bytes are not sent (short block)
   Delay,    // a pause of delay before the slot (payload: before the byte at index)
   Insert,   // bytes sent unasked before the slot
+  HangUp,   // the board lets go of the line before the slot (payload: before the byte at index),
+            // as an adapter that is pulled out: the PC's device goes away, the board stops
 };
 
 struct Fault {

@@ -464,6 +464,27 @@ void Board::Engine::Pause(Millis d) {
   while (Clock::now() < end) Pump(end);
 }
 
+void Board::Engine::HangUp() {
+  // What was sent before goes to the PC first: a hang-up drops what the
+  // pseudo-terminal still holds. The bytes show in its queue once the kernel
+  // has passed them on, and leave it when the PC reads them.
+  auto queued = [this] {
+    int n = 0;
+    return ::ioctl(slave_, FIONREAD, &n) == 0 ? n : 0;
+  };
+  const auto start = Clock::now();
+  while (queued() == 0 && Clock::now() - start < Millis(200)) ::poll(nullptr, 0, 1);
+  while (queued() > 0 && Clock::now() - start < Millis(2000)) ::poll(nullptr, 0, 1);
+  // Both sides of the pseudo-terminal close: the kernel hangs up the PC's
+  // descriptor, as it does for an adapter that is pulled out.
+  for (int* fd : {&master_, &slave_}) {
+    if (*fd >= 0) ::close(*fd);
+    *fd = -1;
+  }
+  Notify();
+  throw StopSignal{};
+}
+
 bool Board::Engine::WriteMaster(const uint8_t* data, size_t count) {
   const auto giveUp = Clock::now() + kWriteStall;
   while (count > 0) {

@@ -73,6 +73,7 @@ class Board::Engine {
   bool WriteMaster(const uint8_t* data, size_t count);
   bool TakeForLine(bool echo);
   void Pause(Millis d);
+  [[noreturn]] void HangUp();
   void Record(bool fromPc, bool echo, uint8_t byte);
   void Notify() const;
   void RefreshConfig();

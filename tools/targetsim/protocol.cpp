@@ -362,10 +362,13 @@ void Board::Engine::Send(Exchange& ex, Slot slot, std::vector<uint8_t> bytes) {
         }
         break;
       case Action::Delay:
+      case Action::HangUp:
         if (slot == Slot::Payload && f.index > 0) {
           pauses.push_back(&f);
-        } else {
+        } else if (f.action == Action::Delay) {
           Pause(f.delay);
+        } else {
+          HangUp();
         }
         break;
       case Action::Insert:
@@ -373,13 +376,14 @@ void Board::Engine::Send(Exchange& ex, Slot slot, std::vector<uint8_t> bytes) {
         break;
     }
   }
-  // A payload paused part-way: the bytes before the pause are on the line.
+  // A payload paused or cut part-way: the bytes before that are on the line.
   size_t sent = 0;
   for (const Fault* f : pauses) {
     const size_t at = std::min(f->index, bytes.size());
     if (at < sent) continue;
     Put(std::vector<uint8_t>(bytes.begin() + static_cast<std::ptrdiff_t>(sent),
                              bytes.begin() + static_cast<std::ptrdiff_t>(at)));
+    if (f->action == Action::HangUp) HangUp();
     Pause(f->delay);
     sent = at;
   }
