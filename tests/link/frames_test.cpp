@@ -18,6 +18,17 @@ class FramesTest : public LinkTest {
     c.afterSwReset = targetsim::SwResetMode::Monitor;
     StartBoard(c);
   }
+
+  // The board of the register and stack reader tests: R5 = A55A in the bank
+  // at F600, and the words 1238 and 0000 on the stack at FBF8.
+  void StackBoard() {
+    UseStackRegisters();
+    board->SetCp(0xF600);
+    board->SetReg(5, 0xA55A);
+    board->SetSp(0xFBF8);
+    board->PokeWord(0xFBF8, 0x1238);
+    board->PokeWord(0xFBFA, 0x0000);
+  }
 };
 
 TEST_F(FramesTest, FramesWithoutDataOnTheWire) {
@@ -314,12 +325,7 @@ TEST_F(FramesTest, CallFailures) {
 }
 
 TEST_F(FramesTest, RegisterAndStackReaders) {
-  UseStackRegisters();
-  board->SetCp(0xF600);
-  board->SetReg(5, 0xA55A);
-  board->SetSp(0xFBF8);
-  board->PokeWord(0xFBF8, 0x1238);
-  board->PokeWord(0xFBFA, 0x0000);
+  StackBoard();
 
   board->ClearTrace();
   EXPECT_EQ(targetlink::cmd_readgpr(5), 0xA55A);
@@ -346,12 +352,7 @@ TEST_F(FramesTest, ReadersWithoutTheirRegisterSendNothing) {
 // A failed block read of any reader gives -1, not the image's word, and a
 // pop then writes nothing back.
 TEST_F(FramesTest, ReadersGiveMinusOneWhenAReadFails) {
-  UseStackRegisters();
-  board->SetCp(0xF600);
-  board->SetReg(5, 0xA55A);
-  board->SetSp(0xFBF8);
-  board->PokeWord(0xFBF8, 0x1238);
-  board->PokeWord(0xFBFA, 0x0000);
+  StackBoard();
   struct Case {
     const char* name;
     std::int32_t (*read)();
