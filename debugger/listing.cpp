@@ -78,11 +78,13 @@ void SelectListingLine(int index) {
 }
 
 std::int16_t ShowDisassembly() {
+  // Breakpoints overwritten by a new build leave before the listing shows
+  // them, while the target is stopped and free to take the restores. Their
+  // frames yield: a listing asked for meanwhile is done before this one
+  // starts its lines.
+  if (settings::TargetState == 1 && !targetlink::LinkHeld() && !DebuggerBusy()) (void)ForgetOverwrittenBreakpoints();
   EmptyLines();
   if (showView) showView();
-  // Breakpoints overwritten by a new build leave before the listing shows
-  // them, while the target is stopped and free to take the restores.
-  if (settings::TargetState == 1 && !targetlink::LinkHeld() && !DebuggerBusy()) (void)ForgetOverwrittenBreakpoints();
   ExtrCount = ExtpCount = ExtsCount = 0;
   {
     OriginalCodeInImage original;  // the user's code, not the patches over it

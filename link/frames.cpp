@@ -262,6 +262,7 @@ std::int16_t Cmd_WriteBytes(std::int32_t addr, const std::vector<std::uint8_t>& 
   if (!BlockInRange(addr, count)) return -1;
   LinkHold hold;
   if (!hold) return -1;
+  HandOverArrivedBytes();
   UnsolicitedOff quiet;
   std::int16_t result = BlockStart(settings::C_WRITE_BLOCK, addr, count);
   std::vector<std::uint8_t> block = data;
@@ -274,6 +275,7 @@ std::int16_t Cmd_ReadBytes(std::int32_t addr, std::int32_t count, std::vector<st
   if (!BlockInRange(addr, count)) return -1;
   LinkHold hold;
   if (!hold) return -1;
+  HandOverArrivedBytes();
   UnsolicitedOff quiet;
   std::int16_t result = BlockStart(settings::C_READ_BLOCK, addr, count);
   std::vector<std::uint8_t> got;

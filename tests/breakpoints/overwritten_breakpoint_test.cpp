@@ -76,6 +76,29 @@ TEST_F(OverwrittenBreakpoint, ANewListingShowsTheNewCodeWithoutTheOldBreakpoint)
   EXPECT_EQ(Peek(0x1000, NewBuild().size()), NewBuild());
 }
 
+// The listing asked for again while the first one takes an overwritten
+// breakpoint out of the target (a second click on the Debug button while its
+// frames wait): each listing starts afresh, so the lines stand once.
+TEST_F(OverwrittenBreakpoint, AListingAskedForWhileTheTakeOutWaitsIsNotAddedToTheFirst) {
+  StartWithCode(StraightCode());
+  WriteNewBuild();
+  ClickMarker(0x1004);
+  ASSERT_EQ(commands::ExecuteCommand("_load new.hex"), 0);
+  bool again = false, held = false;
+  platform::PostToLoop([&] {
+    again = true;
+    held = targetlink::LinkHeld();
+    (void)debugger::ShowDisassembly();
+  });
+  ASSERT_EQ(debugger::ShowDisassembly(), 0);
+  ASSERT_TRUE(again);
+  EXPECT_TRUE(held) << "the second listing came while the take-out waited on the board";
+  const std::vector<std::string> shown = Listing().IDisassemble;
+  ASSERT_EQ(debugger::ShowDisassembly(), 0);
+  EXPECT_EQ(shown, Listing().IDisassemble);
+  EXPECT_EQ(BoardCode(0x1000, StraightCode().size()), StraightCode());
+}
+
 // A fill over the temporary breakpoint while the STEP runs: at the stop the
 // board gets the code under the patch back, the image keeps the fill.
 TEST_F(OverwrittenBreakpoint, AFillUnderTheTemporaryBreakpointStaysAtTheStop) {

@@ -237,6 +237,27 @@ TEST_F(FramesTest, LateAcknowledgeIsNoAnswerToTheNextFrame) {
   }
 }
 
+// The same for the block frames of bytes that are not the image's, with which
+// a breakpoint's patch is taken out of the target.
+TEST_F(FramesTest, LateAcknowledgeIsNoAnswerToTheBlocksOfOtherBytes) {
+  const std::function<std::int16_t()> frames[] = {
+      [] { return targetlink::Cmd_WriteBytes(0x6000, {0x01, 0x02, 0x04, 0x08}); },
+      [] {
+        Bytes got;
+        return targetlink::Cmd_ReadBytes(0x6000, 4, got);
+      },
+  };
+  for (const auto& frame : frames) {
+    auto late = FrameFault(0x31, Slot::Ack2, Action::Delay);
+    late.delay = Millis(kTimeout * 2);
+    board->InjectFault(late);
+    EXPECT_EQ(targetlink::Cmd_Einit(), -2);
+    ASSERT_TRUE(WaitingUnread(1));
+    EXPECT_EQ(frame(), 0);
+    EXPECT_EQ(targetlink::Cmd_reconnect(), 0);
+  }
+}
+
 TEST_F(FramesTest, WrongFirstAckOfSimpleFramesGoesOn) {
   board->InjectFault(FrameFault(0x82, Slot::Ack1, Action::Replace));
   EXPECT_EQ(targetlink::Cmd_WriteWord(0x2000, 0xBEEF), -1);
