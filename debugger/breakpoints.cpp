@@ -42,16 +42,25 @@ std::array<std::uint8_t, 4> ReadImage(std::int32_t addr) {
 std::string Addr6(std::int32_t addr) { return memory::HexStr(addr, 6); }
 
 // The image holds other bytes than the entry's patch: the target gets the
-// saved code only where it still runs that patch, and no byte of the image
-// changes.
+// saved code only where it still runs that patch. Of the image, only the bytes
+// that still hold the patch unchanged since it went in (a load, fill, paste or
+// typed entry clears their Valid mark) get the code back, so a byte that was
+// put there since is never overwritten and no patch byte is left behind.
 void TakePatchOutOfTarget(const TBreakpoint& bp) {
   std::vector<std::uint8_t> onTarget;
   if (targetlink::Cmd_ReadBytes(bp.Address, 4, onTarget) != 0) {
     commands::Line("*ERROR: Breakpoint at " + Addr6(bp.Address) + ": the target's code could not be read");
     return;
   }
-  if (std::equal(onTarget.begin(), onTarget.end(), bp.Patch.begin(), bp.Patch.end()))
-    (void)targetlink::Cmd_WriteBytes(bp.Address, std::vector<std::uint8_t>(bp.SavedCode.begin(), bp.SavedCode.end()));
+  if (!std::equal(onTarget.begin(), onTarget.end(), bp.Patch.begin(), bp.Patch.end())) return;
+  if (targetlink::Cmd_WriteBytes(bp.Address, std::vector<std::uint8_t>(bp.SavedCode.begin(), bp.SavedCode.end())) != 0) {
+    commands::Line("*ERROR: Breakpoint at " + Addr6(bp.Address) + ": the code could not be written back");
+    return;
+  }
+  for (int j = 0; j < 4; ++j) {
+    const std::int32_t a = bp.Address + j;
+    if (memory::GetMemByte(a) == bp.Patch[j] && memory::IsMemValid(a)) memory::SetMemByte(a, bp.SavedCode[j]);
+  }
 }
 
 // Entry index leaves the table; the later ones move down as they are.

@@ -116,6 +116,56 @@ TEST_F(OverwrittenBreakpoint, AFillUnderTheTemporaryBreakpointStaysAtTheStop) {
   EXPECT_EQ(BoardCode(0x1000, StraightCode().size()), StraightCode());
 }
 
+// One byte of a patch changed in the image (typed, or a fill): that byte
+// keeps what was put there, the other three get the code back that lay under
+// the patch, known to equal the board's once the board has it again; no patch
+// byte is left in the image to be saved into a file.
+TEST_F(OverwrittenBreakpoint, APatchChangedInOneByteGivesTheOthersTheirCodeBack) {
+  StartWithCode(StraightCode());
+  ClickMarker(0x1004);
+  Select({{0x1005, 0x1005}});
+  ASSERT_EQ(commands::DoFillMemory(0x77, 0), 0);
+  board->ClearTrace();
+
+  ASSERT_TRUE(debugger::Form_Unload());
+  EXPECT_EQ(debugger::BreakpointCount, 0);
+  Bytes expected = CodeAt(4, 4);
+  expected[1] = 0x77;
+  EXPECT_EQ(Peek(0x1004, 4), expected);
+  EXPECT_EQ(BoardCode(0x1004, 4), CodeAt(4, 4));
+  for (std::int32_t a : {0x1004, 0x1006, 0x1007}) EXPECT_TRUE(memory::IsMemValid(a)) << std::hex << a;
+  EXPECT_FALSE(memory::IsMemValid(0x1005));
+}
+
+// A take-out whose read or write fails says so; the entry leaves the table
+// all the same, as the image no longer holds its patch.
+TEST_F(OverwrittenBreakpoint, AFailedTakeOutIsReported) {
+  struct Case {
+    int command;
+    targetsim::Slot slot;
+    const char* line;
+  };
+  const Case cases[] = {
+      {0x85, targetsim::Slot::Payload, "*ERROR: Breakpoint at 001004: the target's code could not be read"},
+      {0x84, targetsim::Slot::Ack2, "*ERROR: Breakpoint at 001004: the code could not be written back"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    StartWithCode(StraightCode());
+    WriteNewBuild();
+    ClickMarker(0x1004);
+    ASSERT_EQ(commands::ExecuteCommand("_load new.hex"), 0);
+    frontend::ClearTerminal();
+    board->InjectFault(FrameFault(c.command, c.slot, targetsim::Action::Omit));
+    ASSERT_TRUE(debugger::Form_Unload());
+    EXPECT_EQ(debugger::BreakpointCount, 0);
+    EXPECT_EQ(Lines(), std::vector<std::string>{c.line});
+    EXPECT_EQ(Peek(0x1000, NewBuild().size()), NewBuild());
+    dialogs.asked.clear();
+    board->Stop();
+  }
+}
+
 // The monitor moved after the breakpoint went in: the image still holds the
 // patch that was written, and the code goes back.
 TEST_F(OverwrittenBreakpoint, APatchOfAMonitorSinceMovedIsStillTakenOut) {
