@@ -123,7 +123,7 @@ TEST_F(Connection, CancelledResetPromptSendsNothing) {
 TEST_F(Connection, InputWaitingBeforeTheResetPromptIsFlushed) {
   StartBoard(BootConfig());
   board->SendUnasked({'H', 'i', '!'});
-  ASSERT_TRUE(board->WaitUntil([&] { return board->SentBytes().size() == 3; }, Millis(1000)));
+  ASSERT_TRUE(testsupport::WaitingUnread(*board, 3));
   dialogs.Answer(MsgResult::Cancel);
   EXPECT_EQ(commands::DoConnect(), -1);
   const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(100);

@@ -2,10 +2,7 @@
 // pointed at it through TOVIREX_COM1, with a short receive time-out.
 #pragma once
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/ioctl.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -107,23 +104,7 @@ class LinkTest : public ::testing::Test {
   }
   void ExpectFromBoard(const Bytes& expected) const { EXPECT_EQ(FromBoard(expected.size()), expected); }
 
-  // Waits, without running the loop, until count bytes the board sent wait
-  // unread, in the device or in the port that took some of them in already,
-  // as they do when they come while the program is busy elsewhere (the
-  // board's trace has them a moment before the device does). The device is
-  // looked at through a descriptor of its own, which reads nothing.
-  bool WaitingUnread(int count) const {
-    const int fd = ::open(board->SlavePath().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
-    if (fd < 0) return false;
-    int waiting = 0;
-    const bool reached = board->WaitUntil(
-        [&] {
-          return ::ioctl(fd, FIONREAD, &waiting) == 0 && waiting + targetlink::InBufferCount() >= count;
-        },
-        Millis(1000));
-    ::close(fd);
-    return reached;
-  }
+  bool WaitingUnread(int count) const { return testsupport::WaitingUnread(*board, count); }
 
   // The terminal's finished lines.
   static std::vector<std::string> Lines() {

@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <memory>
 
@@ -22,6 +26,22 @@ inline void StartBoardOnPort1(std::unique_ptr<targetsim::Board>& board, const ta
   settings::KLine = config.kline ? 1 : 0;
   targetlink::get_preferences();
   ASSERT_TRUE(targetlink::PortOpen());
+}
+
+// Waits, without running the loop, until count bytes the board sent wait
+// unread, in the device or in the port that took some of them in already, as
+// they do when they come while the program is busy elsewhere (the board's
+// trace has them a moment before the device does). The device is looked at
+// through a descriptor of its own, which reads nothing.
+inline bool WaitingUnread(const targetsim::Board& board, int count) {
+  const int fd = ::open(board.SlavePath().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0) return false;
+  int waiting = 0;
+  const bool reached = board.WaitUntil(
+      [&] { return ::ioctl(fd, FIONREAD, &waiting) == 0 && waiting + targetlink::InBufferCount() >= count; },
+      targetsim::Millis(1000));
+  ::close(fd);
+  return reached;
 }
 
 }  // namespace testsupport
