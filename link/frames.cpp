@@ -191,11 +191,7 @@ std::int16_t Cmd_Write(std::int32_t addr, std::int32_t count) {
   if (!hold) return -1;
   HandOverArrivedBytes();
   UnsolicitedOff quiet;
-  std::int16_t result = 0;
-  SSSend(settings::C_WRITE_BLOCK);
-  if (!Got(settings::A_ACK1)) result = -1;
-  SendEach(AddressBytes(addr));
-  SendEach(WordBytes(count));
+  std::int16_t result = BlockStart(settings::C_WRITE_BLOCK, addr, count);
 
   std::vector<std::uint8_t> data(static_cast<std::size_t>(count));
   for (std::int32_t i = 0; i < count; ++i) {
@@ -215,11 +211,7 @@ std::int16_t Cmd_Read(std::int32_t addr, std::int32_t count) {
   if (!hold) return -1;
   HandOverArrivedBytes();
   UnsolicitedOff quiet;
-  std::int16_t result = 0;
-  SSSend(settings::C_READ_BLOCK);
-  if (!Got(settings::A_ACK1)) result = -1;
-  SendEach(AddressBytes(addr));
-  SendEach(WordBytes(count));
+  std::int16_t result = BlockStart(settings::C_READ_BLOCK, addr, count);
 
   std::vector<std::uint8_t> data;
   std::int16_t status = -1;
