@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <memory>
 #include <utility>
 
@@ -31,6 +32,11 @@ void OnSetWithoutTyping(QLineEdit* box, std::function<void()> fn) {
   QObject::connect(box, &QLineEdit::textChanged, box, [typed, fn = std::move(fn)] {
     if (!std::exchange(*typed, false)) fn();
   });
+}
+
+void ShowText(QLineEdit* box, const QString& text) {
+  const QSignalBlocker showingOnly(box);
+  box->setText(text);
 }
 
 }  // namespace frontend

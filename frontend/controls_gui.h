@@ -37,4 +37,7 @@ struct OkCancel {
 // once, as a text typed and left.
 void OnSetWithoutTyping(QLineEdit* box, std::function<void()> fn);
 
+// The window's own showing of a text in a box: none of the box's handlers runs.
+void ShowText(QLineEdit* box, const QString& text);
+
 }  // namespace frontend

@@ -166,6 +166,14 @@ QWidget* FConfigure::BuildRegisters() {
   for (int i = 0; i < kRegisterBoxes; ++i) {
     OnEdited(registers_[i], [i](std::string& text) { targetconfig::RegisterEdited(i, text); });
     OnFocusLeft(registers_[i], [this, i] { RegisterLeft(i); });
+    // A text set without typing (an assistive tool's edit, the program) is
+    // checked as typed and taken as left, since the box is not left after it.
+    frontend::OnSetWithoutTyping(registers_[i], [this, i] {
+      std::string text = FromLatin1(registers_[i]->text());
+      targetconfig::RegisterEdited(i, text);
+      ShowText(registers_[i], text);
+      RegisterLeft(i);
+    });
   }
   return frame;
 }
@@ -238,7 +246,7 @@ ConfigureForm FConfigure::ReadForm() const {
 }
 
 void FConfigure::ShowForm(const ConfigureForm& form) {
-  for (int i = 0; i < kRegisterBoxes; ++i) registers_[i]->setText(Latin1(form.registerText[i]));
+  for (int i = 0; i < kRegisterBoxes; ++i) ShowText(registers_[i], form.registerText[i]);
   for (int i = 0; i < kRegisterChecks; ++i) checks_[i]->setChecked(form.registerCheck[i] == 1);
   einit_->setChecked(form.einit == 1);
 }
@@ -295,7 +303,7 @@ void FConfigure::RegisterLeft(int box) {
   std::string text = FromLatin1(registers_[box]->text());
   std::int16_t check = checks_[RegisterBoxes()[box].check]->isChecked() ? 1 : 0;
   targetconfig::RegisterLeft(box, text, check);
-  registers_[box]->setText(Latin1(text));
+  ShowText(registers_[box], text);
   checks_[RegisterBoxes()[box].check]->setChecked(check == 1);
 }
 

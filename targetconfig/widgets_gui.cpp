@@ -10,7 +10,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QSignalBlocker>
 #include <algorithm>
 
 namespace targetconfig {
@@ -93,10 +92,7 @@ void OnEdited(QLineEdit* box, std::function<void(std::string&)> check) {
   });
 }
 
-void ShowText(QLineEdit* box, const std::string& text) {
-  const QSignalBlocker showingOnly(box);
-  box->setText(Latin1(text));
-}
+void ShowText(QLineEdit* box, const std::string& text) { frontend::ShowText(box, Latin1(text)); }
 
 void OnFocusLeft(QWidget* w, std::function<void()> fn) { new FocusLeft(w, std::move(fn)); }
 

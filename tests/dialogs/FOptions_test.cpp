@@ -314,5 +314,40 @@ TEST_F(OptionsTest, AFileSelectedWithoutAClickNamesTheFileToSave) {
   }
 }
 
+// The block's addresses put in without typing (an assistive tool's edit, the
+// program) are checked as typed and formatted as when left; OK writes the
+// block they show.
+TEST_F(OptionsTest, SaveAsAddressesSetWithoutTypingAreChecked) {
+  for (int i = 0; i < 16; ++i) {
+    memory::SetMemByte(0x10 + i, static_cast<std::uint8_t>(0x30 + i));
+    memory::SetMemDefined(0x10 + i, true);
+  }
+  settings::SaveAsPath = home.path();
+  settings::SaveAsLocation = 1;
+  FSaveAs w;
+  w.initialize();
+  auto* start = Control<QLineEdit>(w, "TStartAddress");
+  auto* end = Control<QLineEdit>(w, "TEndAddress");
+  for (SetBy by : kSetWithoutClick) {
+    SCOPED_TRACE(testsupport::TextName(by));
+    const std::string name = by == SetBy::Program ? "p" : "a";
+    w.get_preferences();
+    w.show();
+    EXPECT_EQ(start->text(), "000000");  // shown as it was stored
+    testsupport::SetText(start, "1G", by);
+    EXPECT_EQ(dialogs.Texts(), std::vector<std::string>{"No Hexadecimal number !"});
+    testsupport::SetText(start, "18", by);
+    EXPECT_EQ(start->text(), "000018");
+    testsupport::SetText(end, "1b", by);
+    EXPECT_EQ(end->text(), "00001B");
+    Control<QLineEdit>(w, "TFilename")->setText(QString::fromStdString(name));
+    PressOk(w);
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(home.Read(name + ".hex"), ":020000020000FC\r\n:0400180038393A3BFE\r\n:00000001FF\r\n");
+    settings::SaveAsStart = 0;
+    dialogs.asked.clear();
+  }
+}
+
 }  // namespace
 }  // namespace dialogtest

@@ -367,6 +367,68 @@ TEST_F(FConfigureTest, UnitFieldsSetWithoutTypingAreTakenOnOk) {
   EXPECT_TRUE(dialogs.asked.empty());
 }
 
+// Register boxes set without typing (an assistive tool's edit, the program)
+// are checked as typed and taken as left: the row is ticked and the value
+// formatted, as for a box typed into and left. Showing the configuration
+// again ticks nothing.
+TEST_F(FConfigureTest, RegistersSetWithoutTypingAreCheckedAndTicked) {
+  for (testsupport::SetBy by : testsupport::kSetWithoutClick) {
+    SCOPED_TRACE(testsupport::TextName(by));
+    settings::TargetConfig.UseFOCON = 0;
+    settings::TargetConfig.UseGEN1 = 0;
+    dialog->get_preferences();
+    ShowActive(dialog.get());
+    testsupport::SetText(Edit("TFOCON"), "1f", by);
+    EXPECT_EQ(Edit("TFOCON")->text(), "001F");
+    EXPECT_TRUE(Check("CFOCON")->isChecked());
+    testsupport::SetText(Edit("TFCONCS0"), "12345", by);
+    EXPECT_EQ(Edit("TFCONCS0")->text(), "");
+    testsupport::SetText(Edit("TGEN1ADDR"), "G", by);
+    EXPECT_EQ(Edit("TGEN1ADDR")->text(), "");
+    EXPECT_EQ(dialogs.Texts(), (std::vector<std::string>{"No valid hexadecimal digit !", "No hexadecimal digit !"}));
+    EXPECT_FALSE(Check("CGEN1")->isChecked());
+    Click(dialog.get(), "BOk");
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(settings::TargetConfig.FOCON, 0x1F);
+    EXPECT_EQ(settings::TargetConfig.UseFOCON, 1);
+    dialogs.asked.clear();
+  }
+  // A row left unticked keeps its text for the next showing, unticked.
+  Edit("TDPP3")->setText("0003");
+  Check("CDPP3")->setChecked(false);
+  settings::TargetConfig.UseDPP3 = 0;
+  dialog->get_preferences();
+  EXPECT_EQ(Edit("TDPP3")->text(), "0003");
+  EXPECT_FALSE(Check("CDPP3")->isChecked());
+}
+
+// The small dialogs' boxes set without typing are checked as typed and left.
+TEST_F(FConfigureTest, ItemBoxesSetWithoutTypingAreChecked) {
+  FMemory* memory = dialog->memoryEditor();
+  memory->GetMemUnit(0);
+  QWidget* r = memory->regionsDialog();
+  QWidget* a = memory->activateDialog();
+  for (testsupport::SetBy by : testsupport::kSetWithoutClick) {
+    SCOPED_TRACE(testsupport::TextName(by));
+    ShowActive(r);
+    testsupport::SetText(Child<QLineEdit>(r, "TMapMask"), "G", by);
+    testsupport::SetText(Child<QLineEdit>(r, "TMapRegister"), "NOSUCH", by);
+    EXPECT_EQ(Child<QLineEdit>(r, "TMapMask")->text(), "");
+    EXPECT_EQ(Child<QLineEdit>(r, "TMapRegister")->text(), "");
+    r->hide();
+    ShowActive(a);
+    testsupport::SetText(Child<QLineEdit>(a, "TActivateMask"), "G", by);
+    testsupport::SetText(Child<QLineEdit>(a, "TActivateRegister"), "NOSUCH", by);
+    EXPECT_EQ(Child<QLineEdit>(a, "TActivateMask")->text(), "");
+    EXPECT_EQ(Child<QLineEdit>(a, "TActivateRegister")->text(), "");
+    a->hide();
+    EXPECT_EQ(dialogs.Texts(), (std::vector<std::string>{"No hexadezimal Number", "No hexadezimal Number",
+                                                        "No hexadezimal Number",
+                                                        "No hexadezimal Number or valid SFR name"}));
+    dialogs.asked.clear();
+  }
+}
+
 TEST_F(FConfigureTest, OkFromTheKeyboardChecksTheBoxStillBeingTypedIn) {
   FMemory* memory = dialog->memoryEditor();
   memory->GetMemUnit(0);
