@@ -225,7 +225,8 @@ QWidget* FConfigure::BuildMemory() {
   connect(remove, &QPushButton::clicked, this, &FConfigure::Remove);
   connect(activated_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { ToggleActivation(activated_->row(item)); });
   connect(mapped_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { ToggleMapping(mapped_->row(item)); });
-  for (auto [column, toggle] : {std::pair{activated, &FConfigure::ToggleActivation}, {mapped, &FConfigure::ToggleMapping}}) {
+  for (auto [column, toggle] :
+       {std::pair{activated, &FConfigure::ToggleActivation}, {mapped, &FConfigure::ToggleMapping}}) {
     connect(column, &QListWidget::itemSelectionChanged, this, [this, column, toggle] {
       const QList<QListWidgetItem*> chosen = column->selectedItems();
       if (!column->ByHand() && !chosen.isEmpty()) (this->*toggle)(column->row(chosen.first()));

@@ -112,7 +112,8 @@ void FSelectRange::AddressEdited(QLineEdit* box) {
 
 void FSelectRange::BlockChosen(int row) {
   if (row < 0 || row >= IBlocks->count()) return;
-  frontend::ShowText(TEndAddress, Latin1(ui::BlockEndText(FromLatin1(TStartAddress->text()), FromLatin1(IBlocks->item(row)->text()))));
+  const std::string size = FromLatin1(IBlocks->item(row)->text());
+  frontend::ShowText(TEndAddress, Latin1(ui::BlockEndText(FromLatin1(TStartAddress->text()), size)));
   // The end box checks what it was given, as it checks what is typed.
   AddressEdited(TEndAddress);
 }
