@@ -2,7 +2,11 @@
 #include "frontend/controls_gui.h"
 
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
+#include <memory>
+#include <utility>
 
 namespace frontend {
 
@@ -18,6 +22,21 @@ QHBoxLayout* OkCancel::Row() const {
   row->addWidget(ok);
   row->addWidget(cancel);
   return row;
+}
+
+void OnSetWithoutTyping(QLineEdit* box, std::function<void()> fn) {
+  // Typing brings textEdited just before textChanged; any other change of
+  // the text brings textChanged alone.
+  auto typed = std::make_shared<bool>(false);
+  QObject::connect(box, &QLineEdit::textEdited, box, [typed] { *typed = true; });
+  QObject::connect(box, &QLineEdit::textChanged, box, [typed, fn = std::move(fn)] {
+    if (!std::exchange(*typed, false)) fn();
+  });
+}
+
+void ShowText(QLineEdit* box, const QString& text) {
+  const QSignalBlocker showingOnly(box);
+  box->setText(text);
 }
 
 }  // namespace frontend

@@ -4,8 +4,10 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 
 class QHBoxLayout;
+class QLineEdit;
 class QPushButton;
 class QWidget;
 
@@ -27,5 +29,15 @@ struct OkCancel {
   QPushButton* ok;
   QPushButton* cancel;
 };
+
+// fn runs when the box's text changes without being typed into the box: an
+// assistive tool's edit or the program's. A window that shows its own values
+// in the box blocks the box's signals, so that its showing counts for nothing.
+// No keystroke and no loss of the focus follow such an edit: it is whole at
+// once, as a text typed and left.
+void OnSetWithoutTyping(QLineEdit* box, std::function<void()> fn);
+
+// The window's own showing of a text in a box: none of the box's handlers runs.
+void ShowText(QLineEdit* box, const QString& text);
 
 }  // namespace frontend

@@ -18,6 +18,7 @@
 namespace {
 
 void Fill(QComboBox* list, const std::vector<std::string>& entries) {
+  const QSignalBlocker fillingOnly(list);
   list->clear();
   for (const std::string& e : entries) list->addItem(platform::Latin1(e));
 }
@@ -53,12 +54,14 @@ FComPort::FComPort(QWidget* parent) : QDialog(parent) {
   layout->addLayout(form);
   layout->addLayout(buttons);
 
-  // A choice is stored when it is made (the user's own selection only).
-  connect(dPortNumber_, &QComboBox::activated, this, [](int i) { targetlink::DPortNumber_LostFocus(i); });
-  connect(dBaudrate_, &QComboBox::activated, this, [](int i) { targetlink::DBaudrate_LostFocus(i); });
-  connect(dParity_, &QComboBox::activated, this, [](int i) { targetlink::DParity_LostFocus(i); });
-  connect(dData_, &QComboBox::activated, this, [](int i) { targetlink::DData_Change(i); });
-  connect(dStopbits_, &QComboBox::activated, this, [](int i) { targetlink::DStopbits_Change(i); });
+  // A choice is stored when it is made, however it was made: the mouse, the
+  // keyboard, an assistive tool or the program. The window's own filling and
+  // showing of the lists block their signals, so they choose nothing.
+  connect(dPortNumber_, &QComboBox::currentIndexChanged, this, [](int i) { targetlink::DPortNumber_LostFocus(i); });
+  connect(dBaudrate_, &QComboBox::currentIndexChanged, this, [](int i) { targetlink::DBaudrate_LostFocus(i); });
+  connect(dParity_, &QComboBox::currentIndexChanged, this, [](int i) { targetlink::DParity_LostFocus(i); });
+  connect(dData_, &QComboBox::currentIndexChanged, this, [](int i) { targetlink::DData_Change(i); });
+  connect(dStopbits_, &QComboBox::currentIndexChanged, this, [](int i) { targetlink::DStopbits_Change(i); });
   // The box counts however it was ticked: a click, the keyboard, an assistive
   // tool or the program.
   connect(cKline_, &QCheckBox::toggled, this, [](bool on) { targetlink::CKline_Click(on); });
@@ -89,12 +92,14 @@ void FComPort::initialize() {
 
 void FComPort::ShowLinkSettings() {
   const targetlink::ComDialogFields& f = targetlink::ComDialog;
+  // Shows the settings, chooses nothing.
+  const QSignalBlocker port(dPortNumber_), baud(dBaudrate_), parity(dParity_), data(dData_), stop(dStopbits_),
+      kline(cKline_);
   dPortNumber_->setCurrentIndex(f.portIndex);
   dBaudrate_->setCurrentIndex(f.baudIndex);
   dParity_->setCurrentIndex(f.parityIndex);
   dData_->setCurrentIndex(f.dataBitsIndex);
   dStopbits_->setCurrentIndex(f.stopBitsIndex);
-  const QSignalBlocker showingOnly(cKline_);  // shows the settings, chooses nothing
   cKline_->setChecked(f.kline);
 }
 

@@ -12,8 +12,12 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QScrollBar>
+#include <QSignalBlocker>
+#include <QTimer>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "settings/mem_units.h"
 #include "targetconfig/FMemory.h"
@@ -23,9 +27,32 @@ using namespace targetconfig;
 
 namespace {
 
+// A mark column: a click on a line toggles its mark. A line that becomes
+// selected in another way, an assistive tool's Toggle action on it or the
+// program, counts as that click; the mouse and the keys only select as they
+// go (the keys move along the column, the mouse acts on its click).
+class MarkColumn : public QListWidget {
+ public:
+  using QListWidget::QListWidget;
+  bool ByHand() const { return byHand_; }
+
+ protected:
+  bool viewportEvent(QEvent* e) override {
+    const QScopedValueRollback<bool> hand(byHand_, true);
+    return QListWidget::viewportEvent(e);
+  }
+  void keyPressEvent(QKeyEvent* e) override {
+    const QScopedValueRollback<bool> hand(byHand_, true);
+    QListWidget::keyPressEvent(e);
+  }
+
+ private:
+  bool byHand_ = false;
+};
+
 // A mark column or the unit list: fixed pitch, one line per memory line.
-QListWidget* MemoryColumn(QWidget* parent, const char* name, const QString& caption, const QString& tip) {
-  QListWidget* l = MakeList(parent, name, caption);
+QListWidget* MemoryColumn(QListWidget* l, const char* name, const QString& caption, const QString& tip) {
+  frontend::Named(l, name, caption);
   l->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
   l->setToolTip(tip);
   l->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -82,9 +109,18 @@ void FConfigure::Build() {
   all->addLayout(columns);
   all->addLayout(buttons);
 
+  // A type chosen while the window is shown asks, however it was chosen: the
+  // mouse, the keys, an assistive tool or the program; the window's own
+  // filling and showing of the list block its signals. A choice by hand
+  // brings both signals, one after the other, and asks once; choosing the
+  // shown type again by hand brings only the second and asks again.
+  connect(type_, &QComboBox::currentIndexChanged, this, [this](int index) {
+    ChooseType(index);
+    typeJustChosen_ = true;
+    QTimer::singleShot(0, this, [this] { typeJustChosen_ = false; });
+  });
   connect(type_, &QComboBox::activated, this, [this](int index) {
-    // Only a choice of the user asks; filling the list never does.
-    if (AskDefaultUnits(index)) RefreshMemoryList();
+    if (!std::exchange(typeJustChosen_, false)) ChooseType(index);
   });
   connect(okCancel.ok, &QPushButton::clicked, this, &FConfigure::Ok);
   connect(okCancel.cancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -130,15 +166,25 @@ QWidget* FConfigure::BuildRegisters() {
   for (int i = 0; i < kRegisterBoxes; ++i) {
     OnEdited(registers_[i], [i](std::string& text) { targetconfig::RegisterEdited(i, text); });
     OnFocusLeft(registers_[i], [this, i] { RegisterLeft(i); });
+    // A text set without typing (an assistive tool's edit, the program) is
+    // checked as typed and taken as left, since the box is not left after it.
+    frontend::OnSetWithoutTyping(registers_[i], [this, i] {
+      std::string text = FromLatin1(registers_[i]->text());
+      targetconfig::RegisterEdited(i, text);
+      ShowText(registers_[i], text);
+      RegisterLeft(i);
+    });
   }
   return frame;
 }
 
 QWidget* FConfigure::BuildMemory() {
   auto* frame = MakeFrame(this, "Memory");
-  activated_ = MemoryColumn(frame, "IMemoryActivated", "A", "Activate Memory Unit");
-  mapped_ = MemoryColumn(frame, "IMemoryMapped", "M", "Map Region");
-  list_ = MemoryColumn(frame, "IMemoryList", "All Memory Units", "All Memory Units");
+  auto* activated = new MarkColumn(frame);
+  auto* mapped = new MarkColumn(frame);
+  activated_ = MemoryColumn(activated, "IMemoryActivated", "A", "Activate Memory Unit");
+  mapped_ = MemoryColumn(mapped, "IMemoryMapped", "M", "Map Region");
+  list_ = MemoryColumn(new QListWidget(frame), "IMemoryList", "All Memory Units", "All Memory Units");
   const QFontMetrics fm(list_->font());
   for (QListWidget* mark : {activated_, mapped_}) {
     mark->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -179,6 +225,13 @@ QWidget* FConfigure::BuildMemory() {
   connect(remove, &QPushButton::clicked, this, &FConfigure::Remove);
   connect(activated_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { ToggleActivation(activated_->row(item)); });
   connect(mapped_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { ToggleMapping(mapped_->row(item)); });
+  for (auto [column, toggle] :
+       {std::pair{activated, &FConfigure::ToggleActivation}, {mapped, &FConfigure::ToggleMapping}}) {
+    connect(column, &QListWidget::itemSelectionChanged, this, [this, column, toggle] {
+      const QList<QListWidgetItem*> chosen = column->selectedItems();
+      if (!column->ByHand() && !chosen.isEmpty()) (this->*toggle)(column->row(chosen.first()));
+    });
+  }
   return frame;
 }
 
@@ -194,12 +247,13 @@ ConfigureForm FConfigure::ReadForm() const {
 }
 
 void FConfigure::ShowForm(const ConfigureForm& form) {
-  for (int i = 0; i < kRegisterBoxes; ++i) registers_[i]->setText(Latin1(form.registerText[i]));
+  for (int i = 0; i < kRegisterBoxes; ++i) ShowText(registers_[i], form.registerText[i]);
   for (int i = 0; i < kRegisterChecks; ++i) checks_[i]->setChecked(form.registerCheck[i] == 1);
   einit_->setChecked(form.einit == 1);
 }
 
 void FConfigure::clear_config() {
+  const QSignalBlocker a(activated_), m(mapped_);
   activated_->clear();
   mapped_->clear();
   list_->clear();
@@ -211,6 +265,7 @@ void FConfigure::clear_config() {
 void FConfigure::initialize() {
   ConfigureForm form;
   InitializeTypes(form);
+  const QSignalBlocker fillingOnly(type_);
   type_->clear();
   for (const std::string& t : form.types) type_->addItem(Latin1(t));
   type_->setCurrentIndex(-1);
@@ -220,7 +275,10 @@ void FConfigure::get_preferences() {
   ConfigureForm form = ReadForm();
   GetPreferences(form);
   initialize();
-  type_->setCurrentIndex(form.typeIndex);
+  {
+    const QSignalBlocker showingOnly(type_);
+    type_->setCurrentIndex(form.typeIndex);
+  }
   clock_->setText(Latin1(form.clock));
   ShowForm(form);
   RefreshMemoryList();
@@ -230,6 +288,7 @@ void FConfigure::set_preferences() { SetPreferences(ReadForm()); }
 
 void FConfigure::RefreshMemoryList() {
   const int top = list_->verticalScrollBar()->value();
+  const QSignalBlocker a(activated_), m(mapped_);  // shows the marks, toggles nothing
   activated_->clear();
   mapped_->clear();
   list_->clear();
@@ -245,7 +304,7 @@ void FConfigure::RegisterLeft(int box) {
   std::string text = FromLatin1(registers_[box]->text());
   std::int16_t check = checks_[RegisterBoxes()[box].check]->isChecked() ? 1 : 0;
   targetconfig::RegisterLeft(box, text, check);
-  registers_[box]->setText(Latin1(text));
+  ShowText(registers_[box], text);
   checks_[RegisterBoxes()[box].check]->setChecked(check == 1);
 }
 
@@ -276,6 +335,10 @@ void FConfigure::Edit() { OpenEditor(SelectedUnit()); }
 
 void FConfigure::Remove() {
   if (RemoveMemUnit(SelectedUnit())) RefreshMemoryList();
+}
+
+void FConfigure::ChooseType(int index) {
+  if (index >= 0 && isVisible() && AskDefaultUnits(index)) RefreshMemoryList();
 }
 
 void FConfigure::ToggleActivation(int row) {

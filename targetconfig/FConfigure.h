@@ -47,6 +47,8 @@ class FConfigure : public QDialog {
   void Add();
   void Edit();
   void Remove();
+  // DMCType's question of the type's default units, while the window is shown.
+  void ChooseType(int index);
   void ToggleActivation(int row);
   void ToggleMapping(int row);
   int SelectedUnit() const;
@@ -61,4 +63,5 @@ class FConfigure : public QDialog {
   QListWidget* activated_ = nullptr;
   QListWidget* mapped_ = nullptr;
   QListWidget* list_ = nullptr;
+  bool typeJustChosen_ = false;  // the change of a choice whose second signal may follow
 };

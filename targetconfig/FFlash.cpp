@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 #include "settings/globals.h"
@@ -41,8 +42,16 @@ FFlash::FFlash(QWidget* parent) : QDialog(parent) {
   all->addLayout(okCancel.Row());
   resize(420, 300);
 
-  connect(units_, &QComboBox::activated, this, &FFlash::RefreshSectionList);
-  connect(sections_, &QListWidget::itemClicked, this, &FFlash::Decode);
+  // A unit counts however it was chosen (the mouse, the keys, an assistive
+  // tool, the program); the window's own filling and putting back of the list
+  // block its signals.
+  connect(units_, &QComboBox::currentIndexChanged, this, &FFlash::RefreshSectionList);
+  // A status line is decoded when it becomes selected, however that happened:
+  // a click, the space key, an assistive tool's Toggle action, the program.
+  connect(sections_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+          [this](const QItemSelection& chosen) {
+            if (!chosen.isEmpty()) Decode(chosen.indexes().first().row());
+          });
   connect(okCancel.ok, &QPushButton::clicked, this, &FFlash::Ok);
   connect(okCancel.cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
@@ -55,6 +64,7 @@ void FFlash::setfeature(const std::string& feature) {
   passwordsLabel_->setVisible(view.passwords);
   sections_->setToolTip("Sections");
   sections_->clear();
+  const QSignalBlocker fillingOnly(units_);
   units_->clear();
   // The model chooses the first unit and reads its status words once.
   model_.SetFeature(feature);
@@ -67,6 +77,7 @@ void FFlash::setfeature(const std::string& feature) {
 void FFlash::RefreshSectionList() {
   if (model_.Busy()) {
     // Chosen while the dialog waits for the target: the unit before stays.
+    const QSignalBlocker puttingBack(units_);
     units_->setCurrentIndex(model_.UnitPosition());
     return;
   }
@@ -75,11 +86,9 @@ void FFlash::RefreshSectionList() {
   for (const std::string& line : model_.Lines()) sections_->addItem(Latin1(line));
 }
 
-void FFlash::Decode() {
+void FFlash::Decode(int row) {
   if (model_.Feature() != "STATUS") return;
-  // A click that took the line's selection away decodes nothing.
-  const int row = sections_->currentRow();
-  if (row < 0 || !sections_->item(row)->isSelected()) return;
+  if (row < 0 || row >= sections_->count() || !sections_->item(row)->isSelected()) return;
   sections_->setToolTip(Latin1(model_.StatusDecode(row)));
 }
 

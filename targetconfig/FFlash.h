@@ -28,7 +28,8 @@ class FFlash : public QDialog {
 
  private:
   void Ok();
-  void Decode();
+  // The status decode of a status line, into the list's tool tip.
+  void Decode(int row);
 
   targetconfig::FlashDialog model_;
   QComboBox* units_ = nullptr;

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 #include "settings/mem_units.h"
@@ -132,20 +133,40 @@ void FMemory::Build() {
   all->addLayout(okCancel.Row());
   resize(720, 440);
 
-  OnFocusLeft(name_, [this] { editor_.NameLeft(FromLatin1(name_->text())); });
-  connect(type_, &QComboBox::activated, this, [this] { editor_.TypeLeft(FromLatin1(type_->currentText())); });
+  // A box's text reaches the copy when the box is left. A text set without
+  // typing (an assistive tool's edit, the program) is checked as typed and
+  // taken at once, since the box is not left after it; the same holds for a
+  // kind however it was chosen. RefreshAll's showing of the copy takes nothing.
+  auto takeName = [this] { editor_.NameLeft(FromLatin1(name_->text())); };
+  OnFocusLeft(name_, takeName);
+  frontend::OnSetWithoutTyping(name_, takeName);
+  connect(type_, &QComboBox::currentIndexChanged, this, [this] { editor_.TypeLeft(FromLatin1(type_->currentText())); });
   OnEdited(blank_, [this](std::string& text) { editor_.BlankEdited(text); });
   OnFocusLeft(blank_, [this] { editor_.BlankLeft(FromLatin1(blank_->text())); });
+  frontend::OnSetWithoutTyping(blank_, [this] {
+    std::string text = FromLatin1(blank_->text());
+    editor_.BlankEdited(text);
+    ShowText(blank_, text);
+    editor_.BlankLeft(text);
+  });
   OnEdited(burst_, [this](std::string& text) { editor_.BurstsizeEdited(text); });
   OnFocusLeft(burst_, [this] { BurstsizeLeft(); });
-  OnFocusLeft(driverPath_, [this] {
+  frontend::OnSetWithoutTyping(burst_, [this] {
+    std::string text = FromLatin1(burst_->text());
+    editor_.BurstsizeEdited(text);
+    ShowText(burst_, text);
+    BurstsizeLeft();
+  });
+  auto takeDriverPath = [this] {
     // A box left as it was shown has nothing to store.
     const std::string text = FromLatin1(driverPath_->text());
     // The box drops its selection when it has handled the focus loss, so the
     // whole text is selected after that, ready to be typed over.
     if (text != MemUnitEdit.DriverPath && !editor_.DriverPathLeft(text))
       QMetaObject::invokeMethod(driverPath_, &QLineEdit::selectAll, Qt::QueuedConnection);
-  });
+  };
+  OnFocusLeft(driverPath_, takeDriverPath);
+  frontend::OnSetWithoutTyping(driverPath_, takeDriverPath);
 
   connect(addSection, &QPushButton::clicked, this, [this] { regions_->exec(); });
   connect(addActivate, &QPushButton::clicked, this, [this] { activate_->exec(); });
@@ -165,6 +186,7 @@ void FMemory::Build() {
 }
 
 void FMemory::initialize() {
+  const QSignalBlocker fillingOnly(type_);
   type_->clear();
   for (const char* kind : MemoryKinds()) type_->addItem(QString::fromLatin1(kind));
 }
@@ -175,8 +197,10 @@ void FMemory::GetMemUnit(int index) {
 }
 
 void FMemory::RefreshAll() {
-  blank_->setText(Latin1(MemoryEditor::BlankText()));
-  name_->setText(Latin1(MemUnitEdit.Name));
+  // Shows the copy and takes nothing from the boxes.
+  const QSignalBlocker kindShown(type_);
+  ShowText(blank_, MemoryEditor::BlankText());
+  ShowText(name_, MemUnitEdit.Name);
   // A kind that is not in the list (from a file) is shown as an entry of its
   // own, so that the box never shows, nor stores, a kind the unit lacks.
   while (type_->count() > static_cast<int>(MemoryKinds().size())) type_->removeItem(type_->count() - 1);
@@ -186,8 +210,8 @@ void FMemory::RefreshAll() {
     kind = type_->count() - 1;
   }
   type_->setCurrentIndex(kind);
-  burst_->setText(Latin1(MemoryEditor::BurstsizeText()));
-  driverPath_->setText(Latin1(MemUnitEdit.DriverPath));
+  ShowText(burst_, MemoryEditor::BurstsizeText());
+  ShowText(driverPath_, MemUnitEdit.DriverPath);
   Fill(activateList_, ActivationLines(MemUnitEdit));
   Fill(sections_, MakeSectionLines(MemUnitEdit).lines);
   std::vector<std::string> features;
@@ -221,13 +245,13 @@ void FMemory::Browse() {
   const std::string chosen = MemUnitEdit.DriverPath;
   MemUnitEdit.DriverPath = before;
   editor_.SetDriverPath(chosen);
-  driverPath_->setText(Latin1(MemUnitEdit.DriverPath));
+  ShowText(driverPath_, MemUnitEdit.DriverPath);
 }
 
 void FMemory::BurstsizeLeft() {
   std::string text = FromLatin1(burst_->text());
   editor_.BurstsizeLeft(text);
-  burst_->setText(Latin1(text));
+  ShowText(burst_, text);
 }
 
 void FMemory::CommitFocused() {

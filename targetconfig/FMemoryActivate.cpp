@@ -38,16 +38,22 @@ FMemoryActivate::FMemoryActivate(FMemory* editor, QWidget* parent) : QDialog(par
   all->addLayout(grid);
   all->addLayout(okCancel.Row());
 
-  // The mask is checked at every keystroke, the register when it is left.
+  // The mask is checked at every keystroke, the register when it is left; a
+  // text set without typing (an assistive tool's edit, the program) at once.
   OnEdited(mask_, [](std::string& text) { CheckHexBox(text); });
+  frontend::OnSetWithoutTyping(mask_, [this] {
+    std::string text = FromLatin1(mask_->text());
+    if (!CheckHexBox(text)) ShowText(mask_, text);
+  });
   OnFocusLeft(register_, [this] { CheckRegister(); });
+  frontend::OnSetWithoutTyping(register_, [this] { CheckRegister(); });
   connect(okCancel.ok, &QPushButton::clicked, this, &FMemoryActivate::Ok);
   connect(okCancel.cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void FMemoryActivate::CheckRegister() {
   std::string text = FromLatin1(register_->text());
-  if (!RegisterNameLeft(text, kActivateRegisterMessage)) register_->setText(Latin1(text));
+  if (!RegisterNameLeft(text, kActivateRegisterMessage)) ShowText(register_, text);
 }
 
 void FMemoryActivate::Ok() {

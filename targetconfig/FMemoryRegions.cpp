@@ -21,11 +21,14 @@ namespace {
 void CheckBox(QLineEdit* box, bool registerBox) {
   std::string text = FromLatin1(box->text());
   const bool ok = registerBox ? RegisterNameLeft(text, kMapRegisterMessage) : CheckHexBox(text);
-  if (!ok) box->setText(Latin1(text));
+  if (!ok) ShowText(box, text);
 }
 
+// Checked when left; a text set without typing (an assistive tool's edit, the
+// program) at once, since the box is not left after it.
 void CheckOnLeave(QLineEdit* box, bool registerBox) {
   OnFocusLeft(box, [box, registerBox] { CheckBox(box, registerBox); });
+  frontend::OnSetWithoutTyping(box, [box, registerBox] { CheckBox(box, registerBox); });
 }
 
 void AddRow(QGridLayout* grid, int row, QWidget* parent, const QString& label, QLineEdit* box, const QString& suffix) {

@@ -88,9 +88,11 @@ void OnEdited(QLineEdit* box, std::function<void(std::string&)> check) {
   QObject::connect(box, &QLineEdit::textEdited, box, [box, check = std::move(check)] {
     std::string text = FromLatin1(box->text());
     check(text);
-    if (Latin1(text) != box->text()) box->setText(Latin1(text));
+    if (Latin1(text) != box->text()) ShowText(box, text);
   });
 }
+
+void ShowText(QLineEdit* box, const std::string& text) { frontend::ShowText(box, Latin1(text)); }
 
 void OnFocusLeft(QWidget* w, std::function<void()> fn) { new FocusLeft(w, std::move(fn)); }
 

@@ -46,6 +46,9 @@ void OnEdited(QLineEdit* box, std::function<void(std::string&)> check);
 // (not when the whole window is left, as for a message box).
 void OnFocusLeft(QWidget* w, std::function<void()> fn);
 
+// The window's own showing of a text in a box: none of the box's handlers runs.
+void ShowText(QLineEdit* box, const std::string& text);
+
 // The rows of a list that are selected, from the top.
 std::vector<int> SelectedRows(const QListWidget* list);
 

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 
 #include "frontend/controls_gui.h"
 #include "platform/latin1.h"
@@ -18,10 +19,12 @@ using platform::FromLatin1;
 constexpr int kWidth = 440;
 constexpr int kHeight = 140;
 
-// Sets the box's text without it counting as typing.
+// Sets the box's text without it counting as typing or as an edit.
 void Show(QLineEdit* box, const std::string& text) {
   const QString t = Latin1(text);
-  if (box->text() != t) box->setText(t);
+  if (box->text() == t) return;
+  const QSignalBlocker showingOnly(box);
+  box->setText(t);
 }
 
 // Clears busy on every way out.
@@ -58,6 +61,13 @@ FSFRChange::FSFRChange(QWidget* parent) : QDialog(parent) {
     box->hide();
     box->installEventFilter(this);
     connect(box, &QLineEdit::textEdited, this, [this, i](const QString& t) { BitEdited(i, t); });
+    // A text set without typing (an assistive tool's edit, the program) is
+    // typed and left at once: no focus loss follows it. Typing ends the skip
+    // that a double click set up.
+    frontend::OnSetWithoutTyping(box, [this, i] {
+      model_.BitDblClicked = 0;
+      BitLeft(i);
+    });
     TBitValue[static_cast<std::size_t>(i)] = box;
   }
 
@@ -76,7 +86,9 @@ FSFRChange::FSFRChange(QWidget* parent) : QDialog(parent) {
   BOk->setGeometry(kWidth - 2 * c - 190, kHeight - 40, 90, 28);
   BCancel->setGeometry(kWidth - 2 * c - 90, kHeight - 40, 90, 28);
 
+  // The value counts however its text was set, as typed.
   connect(TValue, &QLineEdit::textEdited, this, &FSFRChange::ValueEdited);
+  frontend::OnSetWithoutTyping(TValue, [this] { ValueEdited(TValue->text()); });
   connect(BOk, &QPushButton::clicked, this, &FSFRChange::Ok);
   connect(BCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
@@ -92,7 +104,7 @@ bool FSFRChange::SetSfrIndex(std::int16_t index) {
     QLineEdit* box = TBitValue[static_cast<std::size_t>(i)];
     const ui::BitBox& b = boxes[static_cast<std::size_t>(i)];
     box->hide();
-    box->clear();
+    Show(box, "");
     box->setGeometry(b.left, ui::kBitBoxTop, b.width, ui::kBitBoxHeight);
     box->setEnabled(b.enabled);
     box->setToolTip(Latin1(b.toolTip));

@@ -115,7 +115,16 @@ FSaveAs::FSaveAs(QWidget* parent) : QDialog(parent) {
     connect(box, &QLineEdit::textEdited, this, [this, box](const QString& text) {
       std::string t = ui::FromLatin1(text);
       model_.AddressChanged(t);
-      if (ui::Latin1(t) != text) box->setText(ui::Latin1(t));
+      if (ui::Latin1(t) != text) frontend::ShowText(box, ui::Latin1(t));
+    });
+    // A text set without typing (an assistive tool's edit, the program) is
+    // checked as typed and formatted as when left, since the box is not left
+    // after it.
+    frontend::OnSetWithoutTyping(box, [this, box] {
+      std::string t = ui::FromLatin1(box->text());
+      model_.AddressChanged(t);
+      ui::SaveAsDialog::AddressLeft(t);
+      frontend::ShowText(box, ui::Latin1(t));
     });
     box->installEventFilter(this);
   }
@@ -151,8 +160,8 @@ void FSaveAs::Sync() {
   lists_->Show(model_.Browser(), "");
   tFilename_->setText(ui::Latin1(model_.fileName));
   tRecordsize_->setText(ui::Latin1(model_.recordSize));
-  tStart_->setText(ui::Latin1(model_.startAddress));
-  tEnd_->setText(ui::Latin1(model_.endAddress));
+  frontend::ShowText(tStart_, ui::Latin1(model_.startAddress));
+  frontend::ShowText(tEnd_, ui::Latin1(model_.endAddress));
   {
     // Shows the model's choice and chooses nothing.
     const QSignalBlocker b20(o20_), b32(o32_), bSelection(oBySelection_), bBlock(oByBlock_);
@@ -183,7 +192,7 @@ bool FSaveAs::eventFilter(QObject* watched, QEvent* event) {
     auto* box = static_cast<QLineEdit*>(watched);
     std::string t = ui::FromLatin1(box->text());
     ui::SaveAsDialog::AddressLeft(t);
-    box->setText(ui::Latin1(t));
+    frontend::ShowText(box, ui::Latin1(t));
   }
   return QDialog::eventFilter(watched, event);
 }

@@ -67,6 +67,14 @@ FSelectRange::FSelectRange(QWidget* parent) : QDialog(parent) {
   for (QLineEdit* box : {TStartAddress, TEndAddress}) {
     box->installEventFilter(this);
     connect(box, &QLineEdit::textEdited, this, [this, box] { AddressEdited(box); });
+    // A text set without typing (an assistive tool's edit, the program) is
+    // checked as typed and formatted as when left, since the box is not left
+    // after it.
+    frontend::OnSetWithoutTyping(box, [this, box] {
+      if (busy_) return;
+      AddressEdited(box);
+      frontend::ShowText(box, Latin1(ui::FormatAddressText(FromLatin1(box->text()))));
+    });
   }
   // A click fills in the end, also on the size already chosen (the start may
   // have changed); so do the keys that choose another size. A click that
@@ -87,7 +95,7 @@ FSelectRange::FSelectRange(QWidget* parent) : QDialog(parent) {
 }
 
 void FSelectRange::initialize() {
-  TStartAddress->setText(ui::kStartAddressInitial);
+  frontend::ShowText(TStartAddress, ui::kStartAddressInitial);
   IBlocks->clear();
   for (const char* size : ui::kBlockSizes) IBlocks->addItem(size);
 }
@@ -96,7 +104,7 @@ void FSelectRange::AddressEdited(QLineEdit* box) {
   if (busy_) return;
   busy_ = true;
   if (!ui::AddressTextOk(FromLatin1(box->text()))) {
-    box->setText(ui::kStartAddressInitial);
+    frontend::ShowText(box, ui::kStartAddressInitial);
     box->selectAll();
   }
   busy_ = false;
@@ -104,14 +112,16 @@ void FSelectRange::AddressEdited(QLineEdit* box) {
 
 void FSelectRange::BlockChosen(int row) {
   if (row < 0 || row >= IBlocks->count()) return;
-  TEndAddress->setText(Latin1(ui::BlockEndText(FromLatin1(TStartAddress->text()), FromLatin1(IBlocks->item(row)->text()))));
+  const std::string size = FromLatin1(IBlocks->item(row)->text());
+  frontend::ShowText(TEndAddress, Latin1(ui::BlockEndText(FromLatin1(TStartAddress->text()), size)));
   // The end box checks what it was given, as it checks what is typed.
   AddressEdited(TEndAddress);
 }
 
 void FSelectRange::Ok() {
   // Enter takes OK without leaving the box: it is formatted as when left.
-  if (auto* box = qobject_cast<QLineEdit*>(focusWidget())) box->setText(Latin1(ui::FormatAddressText(FromLatin1(box->text()))));
+  if (auto* box = qobject_cast<QLineEdit*>(focusWidget()))
+    frontend::ShowText(box, Latin1(ui::FormatAddressText(FromLatin1(box->text()))));
   ui::AddRange(FromLatin1(TStartAddress->text()), FromLatin1(TEndAddress->text()));
   accept();
 }
@@ -132,7 +142,7 @@ bool FSelectRange::eventFilter(QObject* watched, QEvent* event) {
       // After the click has placed the cursor, so that typing replaces all six.
       QTimer::singleShot(0, box, [box] { box->selectAll(); });
     } else if (event->type() == QEvent::FocusOut) {
-      box->setText(Latin1(ui::FormatAddressText(FromLatin1(box->text()))));
+      frontend::ShowText(box, Latin1(ui::FormatAddressText(FromLatin1(box->text()))));
     }
   }
   return QDialog::eventFilter(watched, event);

@@ -182,8 +182,8 @@ void FToviRex::RefreshSfrWindow() {
   // Lines came or went: the selection stays with its SFR, not with its row,
   // so that Remove and Change never take the SFR that moved into that row.
   // When the selected line itself went, nothing is selected.
-  QListWidgetItem* current = sfr_->currentItem();
-  const QString selected = current && current->isSelected() ? current->data(Qt::UserRole).toString() : QString();
+  const QList<QListWidgetItem*> chosen = sfr_->selectedItems();
+  const QString selected = chosen.isEmpty() ? QString() : chosen.first()->data(Qt::UserRole).toString();
   sfr_->clear();
   for (const auto& line : lines) {
     auto* item = new QListWidgetItem(Latin1(line.text), sfr_);
@@ -199,11 +199,14 @@ void FToviRex::RefreshSfrWindow() {
 
 namespace {
 // The SFR table index of the selected line, or -1 (nothing selected, or a line
-// whose SFR the table no longer has).
+// whose SFR the table no longer has). The line shown selected counts, however
+// it came to be selected: an assistive tool selects a line without making it
+// the list's current one, and the current line alone is no choice.
 std::int16_t SelectedSfr(QListWidget* list) {
-  const int row = list->currentRow();
+  const QList<QListWidgetItem*> chosen = list->selectedItems();
+  const int row = chosen.isEmpty() ? -1 : list->row(chosen.first());
   const auto& lines = settings::SfrWindowLines();
-  if (row < 0 || row >= static_cast<int>(lines.size()) || !list->currentItem()->isSelected()) return -1;
+  if (row < 0 || row >= static_cast<int>(lines.size())) return -1;
   return settings::SfrLineIndex(lines[static_cast<std::size_t>(row)]);
 }
 }  // namespace

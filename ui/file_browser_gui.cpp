@@ -25,7 +25,9 @@ FileBrowserControls::FileBrowserControls(QWidget* parent) : QObject(parent) {
   LFolder->setTextInteractionFlags(Qt::TextSelectableByMouse);
   LFolder->setWordWrap(true);
 
-  QObject::connect(XDrivelist, &QComboBox::activated, this, [this](int i) {
+  // A drive, a file or a file type counts however it was chosen: the mouse,
+  // the keyboard, an assistive tool or the program; the filling does not.
+  QObject::connect(XDrivelist, &QComboBox::currentIndexChanged, this, [this](int i) {
     // Choosing the drive that is shown already is no change of drive.
     if (filling_ || !onDrive || i < 0 || XDrivelist->itemText(i) == shownDrive_) return;
     onDrive(FromLatin1(XDrivelist->itemText(i)));
@@ -34,14 +36,16 @@ FileBrowserControls::FileBrowserControls(QWidget* parent) : QObject(parent) {
   QObject::connect(XDirlist, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
     if (!filling_ && onFolder && item) onFolder(FromLatin1(item->data(Qt::UserRole).toString()));
   });
-  QObject::connect(XFilelist, &QListWidget::currentItemChanged, this, [this](QListWidgetItem* item) {
-    if (!filling_ && onFileClicked) onFileClicked(item ? FromLatin1(item->text()) : std::string());
+  // The chosen file is the selected line: an assistive tool selects a line
+  // without making it the list's current one.
+  QObject::connect(XFilelist, &QListWidget::itemSelectionChanged, this, [this] {
+    if (!filling_ && onFileClicked) onFileClicked(SelectedFile());
   });
   QObject::connect(XFilelist, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
     if (!filling_ && onFileActivated && item) onFileActivated(FromLatin1(item->text()));
   });
-  QObject::connect(DFiletype, &QComboBox::activated, this, [this](int i) {
-    if (!filling_ && onFileType) onFileType(i);
+  QObject::connect(DFiletype, &QComboBox::currentIndexChanged, this, [this](int i) {
+    if (!filling_ && onFileType && i >= 0) onFileType(i);
   });
 }
 
@@ -96,8 +100,8 @@ bool FileBrowserControls::eventFilter(QObject* watched, QEvent* event) {
 }
 
 std::string FileBrowserControls::SelectedFile() const {
-  QListWidgetItem* item = XFilelist->currentItem();
-  return item && item->isSelected() ? FromLatin1(item->text()) : std::string();
+  const QList<QListWidgetItem*> selected = XFilelist->selectedItems();
+  return selected.isEmpty() ? std::string() : FromLatin1(selected.first()->text());
 }
 
 void FileBrowserControls::LayOutSaveDialog(QWidget* dialog, QLineEdit* fileName, QLayout* side) {

@@ -28,7 +28,8 @@ class FileBrowserControls : public QObject {
 
   // Shows the lists; the file named selectedFile is selected when listed.
   void Show(const FileBrowser& browser, const std::string& selectedFile);
-  // The selected file's name, empty when none.
+  // The selected file's name, empty when none (the list's current line alone
+  // is no choice).
   std::string SelectedFile() const;
 
   // A save dialog's layout: the file name box over the file list, the folder
@@ -44,7 +45,7 @@ class FileBrowserControls : public QObject {
 
   std::function<void(const std::string&)> onDrive;          // a drive chosen
   std::function<void(const std::string&)> onFolder;         // a folder opened (double-click, Enter)
-  std::function<void(const std::string&)> onFileClicked;    // a file selected
+  std::function<void(const std::string&)> onFileClicked;    // a file selected ("": none)
   std::function<void(const std::string&)> onFileActivated;  // a file double-clicked (or Enter)
   std::function<void(int)> onFileType;                      // a file-type entry chosen
 

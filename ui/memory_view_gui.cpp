@@ -108,6 +108,14 @@ void MemoryViewWidget::Build() {
     model_.AddressEnter();
     Sync();
   });
+  // An address set without typing (an assistive tool's edit, the program) is
+  // typed and left at once: no focus loss follows it. The view's own showing
+  // of its address blocks the box's signals.
+  frontend::OnSetWithoutTyping(address_, [this] {
+    model_.AddressChanged(platform::FromLatin1(address_->text()));
+    model_.AddressLostFocus();
+    Sync();
+  });
 
   scroll_ = frontend::Named(new QScrollBar(Qt::Vertical, this), "SMemPage", QStringLiteral("Line in segment"));
   scroll_->setRange(0, 4095);

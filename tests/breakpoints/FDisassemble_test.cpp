@@ -11,6 +11,8 @@
 
 #include "debug_fixture.h"
 #include "debugger/FDisassemble.h"
+#include "debugger/listing.h"
+#include "set_option.h"
 
 namespace debugtest {
 namespace {
@@ -99,6 +101,24 @@ TEST_F(DisassembleWindow, ShowsTheListingAndRunsGoAndStepFromItsButtons) {
   markers->verticalScrollBar()->setValue(0);
   EXPECT_EQ(markers->verticalScrollBar()->value(), listing->verticalScrollBar()->value());
 
+}
+
+// The line the listing shows selected is the one STEP analyses, however it
+// came to be selected; an assistive tool's selection leaves the list's
+// current line where it was.
+TEST_F(DisassembleWindow, TheLineShownSelectedIsTheOneAnalysed) {
+  StartWithCode(StraightCode());
+  QListWidget* listing = Window()->listing();
+  for (testsupport::SetBy by : testsupport::kSetWithoutClick) {
+    SCOPED_TRACE(testsupport::LineName(by));
+    listing->setCurrentRow(0);
+    ASSERT_EQ(debugger::Listing().ListIndex, 0);
+    testsupport::SelectLine(listing, LineOf(0x1008), by);
+    EXPECT_EQ(debugger::Listing().ListIndex, LineOf(0x1008));
+  }
+  // A selection taken away leaves no line to analyse.
+  listing->clearSelection();
+  EXPECT_EQ(debugger::Listing().ListIndex, -1);
 }
 
 TEST_F(DisassembleWindow, CancelKeepsTheBreakpointsAndTheCloseBoxTakesThemOut) {

@@ -10,6 +10,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include "set_option.h"
 #include "ui/memory_view_gui.h"
 #include "view_fixture.h"
 
@@ -149,6 +150,32 @@ TEST_F(WidgetTest, AddressBoxAndButtonsMoveTheView) {
   QTest::mouseClick(Child<QToolButton>("BSelectWindow"), Qt::LeftButton);
   EXPECT_EQ(List(), (Ranges{{0x3000, 0x30FF}}));
   EXPECT_TRUE(widget->Cells()->hasFocus()) << "the buttons leave the keyboard in the cells";
+}
+
+// An address put into the box without typing (an assistive tool's edit, the
+// program) moves the view at once, as one typed and left does; a text the
+// box refuses gets its message and the address back.
+TEST_F(WidgetTest, AnAddressSetWithoutTypingMovesTheView) {
+  auto* address = Child<QLineEdit>("TActPage");
+  ASSERT_NE(address, nullptr);
+  widget->Cells()->setFocus();
+  for (testsupport::SetBy by : testsupport::kSetWithoutClick) {
+    SCOPED_TRACE(testsupport::TextName(by));
+    widget->GotoPage(0);
+    testsupport::SetText(address, "01A2B", by);
+    EXPECT_EQ(view.ActPage, 0x1A2);
+    EXPECT_EQ(address->text(), "001A20");
+    EXPECT_EQ(Child<QScrollBar>("SMemPage")->value(), 0x1A2);
+    testsupport::SetText(address, "12G", by);
+    EXPECT_EQ(dialogs.Texts(), std::vector<std::string>{"No 6-digit hexadecimal number!"});
+    EXPECT_EQ(address->text(), "001A20");
+    EXPECT_EQ(view.ActPage, 0x1A2);
+    dialogs.asked.clear();
+  }
+  // The view's own showing of its address moves nothing.
+  widget->GotoPage(0x30);
+  EXPECT_EQ(view.ActPage, 0x30);
+  EXPECT_TRUE(dialogs.asked.empty());
 }
 
 TEST_F(WidgetTest, WindowShortcutsWinOverTheAddressBox) {

@@ -8,6 +8,7 @@
 
 #include "../commands/command_fixture.h"
 #include "gui_helpers.h"
+#include "set_option.h"
 #include "settings/sfr_lines.h"
 #include "sfr_fixture.h"
 
@@ -125,6 +126,35 @@ TEST_F(FSFRChangeTest, OkByEnterInABitBoxTakesWhatWasTyped) {
   QTest::keyClick(bits[4], Qt::Key_Return);
   EXPECT_FALSE(editor.isVisible());
   EXPECT_EQ(ImageWord(), 0x0020);
+}
+
+// The value and the bit boxes set without typing (an assistive tool's edit,
+// the program) count as typed ones, a bit box as typed and left: OK writes
+// what the boxes show, and a refused text gets its message.
+TEST_F(FSFRChangeTest, BoxesSetWithoutTypingAreWhatOkWrites) {
+  for (testsupport::SetBy by : testsupport::kSetWithoutClick) {
+    SCOPED_TRACE(testsupport::TextName(by));
+    Open("MODES", 0);
+    testsupport::SetText(value, "8130", by);
+    EXPECT_EQ(bits[4]->text(), "11");
+    EXPECT_EQ(bits[15]->text(), "1");
+    testsupport::SetText(bits[8], "010", by);
+    EXPECT_EQ(value->text(), "8230");
+    Control<QPushButton>(editor, "BOk")->click();
+    EXPECT_FALSE(editor.isVisible());
+    EXPECT_EQ(ImageWord(), 0x8230);
+
+    Open("MODES", 0x0030);
+    testsupport::SetText(value, "12345", by);
+    testsupport::SetText(bits[4], "2", by);
+    EXPECT_EQ(dialogs.Texts(), (std::vector<std::string>{"No 4-digit hexadezimal number !",
+                                                        "No binary number or more than 2 digits !"}));
+    EXPECT_EQ(value->text(), "0030");
+    EXPECT_EQ(bits[4]->text(), "11");
+    Control<QPushButton>(editor, "BOk")->click();
+    EXPECT_EQ(ImageWord(), 0x0030);
+    dialogs.asked.clear();
+  }
 }
 
 }  // namespace

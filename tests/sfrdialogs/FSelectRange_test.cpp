@@ -9,6 +9,8 @@
 
 #include "../commands/command_fixture.h"
 #include "gui_helpers.h"
+#include "memory/selections.h"
+#include "set_option.h"
 
 namespace {
 
@@ -126,6 +128,33 @@ TEST_F(FSelectRangeTest, OkAddsTheRangeCancelDoesNot) {
   EXPECT_FALSE(dialog.isVisible());
   EXPECT_EQ(List(), (std::vector<std::pair<std::int32_t, std::int32_t>>{{0x100, 0x1FF}}));
   EXPECT_EQ(host.Count("RefreshMemory"), 2);
+}
+
+// Addresses put in without typing (an assistive tool's edit, the program) are
+// checked as typed and formatted as when left; a block size chosen without a
+// click fills in the end. OK adds what the boxes show.
+TEST_F(FSelectRangeTest, BoxesAndBlocksSetWithoutTypingAreUsed) {
+  for (testsupport::SetBy by : testsupport::kSetWithoutClick) {
+    SCOPED_TRACE(testsupport::TextName(by));
+    memory::ClearSelections();
+    dialog.show();
+    testsupport::SetText(start, "1G", by);
+    EXPECT_EQ(dialogs.Texts(), std::vector<std::string>{"No 6-digit hexadecimal number!"});
+    EXPECT_EQ(start->text(), "000000");
+    testsupport::SetText(start, "12a", by);
+    EXPECT_EQ(start->text(), "00012A");
+    blocks->clearSelection();
+    testsupport::SelectLine(blocks, 0, by);  // "16"
+    EXPECT_EQ(end->text(), "000139");
+    testsupport::SetText(end, "1ff", by);
+    EXPECT_EQ(end->text(), "0001FF");
+    Control<QPushButton>(dialog, "BOk")->click();
+    EXPECT_FALSE(dialog.isVisible());
+    ASSERT_EQ(memory::SelCount, 1);
+    EXPECT_EQ(memory::SelStart.Get(0), 0x12A);
+    EXPECT_EQ(memory::SelEnd.Get(0), 0x1FF);
+    dialogs.asked.clear();
+  }
 }
 
 }  // namespace

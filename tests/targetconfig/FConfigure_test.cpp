@@ -130,6 +130,32 @@ TEST_F(FConfigureTest, MarkColumnsToggleActivationAndMapping) {
   EXPECT_EQ(settings::MemUnits[0].Section[0].Region[0].Mapped, 0);
 }
 
+// A mark line chosen without a click (an assistive tool's Toggle action on
+// the line, the program) toggles as a click does; the keys only move along
+// the column.
+TEST_F(FConfigureTest, MarkLinesChosenWithoutAClickToggle) {
+  for (testsupport::SetBy by : testsupport::kSetWithoutClick) {
+    SCOPED_TRACE(testsupport::LineName(by));
+    for (std::int16_t expected : {-1, 0}) {
+      testsupport::SelectLine(List("IMemoryActivated"), 0, by);
+      EXPECT_EQ(settings::MemUnits[0].Activated, expected);
+      EXPECT_EQ(Items(List("IMemoryActivated"))[0], expected ? "X" : " ");
+      testsupport::SelectLine(List("IMemoryMapped"), 1, by);
+      EXPECT_EQ(settings::MemUnits[1].Section[0].Region[0].Mapped, expected);
+      EXPECT_EQ(Items(List("IMemoryMapped"))[1], expected ? "X" : " ");
+    }
+  }
+  for (const char* column : {"IMemoryActivated", "IMemoryMapped"}) {
+    QListWidget* list = List(column);
+    list->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(list, Qt::Key_Down);
+    QTest::keyClick(list, Qt::Key_Up);
+    QTest::keyClick(list, Qt::Key_Down);
+  }
+  EXPECT_EQ(settings::MemUnits[0].Activated, 0);
+  EXPECT_EQ(settings::MemUnits[1].Section[0].Region[0].Mapped, 0);
+}
+
 TEST_F(FConfigureTest, AUnitIsEditedThroughTheEditorAndItsDialogs) {
   FMemory* memory = dialog->memoryEditor();
   ClickRow(List("IMemoryList"), 1);
@@ -269,6 +295,138 @@ TEST_F(FConfigureTest, ChoosingATypeAsksForItsDefaultUnits) {
   // get_preferences fills the list without asking.
   dialog->get_preferences();
   EXPECT_EQ(dialogs.asked.size(), 1u);
+}
+
+// A type chosen without a click while the window is shown asks as a click
+// does, and OK takes it; choosing the shown type again by hand asks again.
+TEST_F(FConfigureTest, ATypeChosenWithoutAClickAsksForItsDefaultUnits) {
+  auto* type = Child<QComboBox>(dialog.get(), "DMCType");
+  dialogs.Answer(platform::MsgResult::Yes);
+  testsupport::ChooseEntry(type, 1);
+  EXPECT_EQ(dialogs.Texts(), (std::vector<std::string>{"Do you want to load default memory units of this Type ?"}));
+  EXPECT_EQ(Items(List("IMemoryList")),
+            (std::vector<std::string>{"IFLASH        :C00000-C00FFF             @0@0@0",
+                                      "              :C01000-C01FFF             @0@1@0"}));
+  QCoreApplication::processEvents();
+  emit type->activated(1);
+  EXPECT_EQ(dialogs.asked.size(), 2u);
+  Click(dialog.get(), "BOk");
+  EXPECT_FALSE(dialog->isVisible());
+  EXPECT_EQ(settings::TargetConfig.MCType, type->itemText(1).toStdString());
+  // Hidden, the window asks nothing: get_preferences shows the type.
+  testsupport::ChooseEntry(type, 0);
+  dialog->get_preferences();
+  EXPECT_EQ(dialogs.asked.size(), 2u);
+}
+
+// The unit's boxes and kind set without typing (an assistive tool's edit, the
+// program) reach the unit on OK, as typed ones do when they are left; a text
+// a box refuses gets its message.
+TEST_F(FConfigureTest, UnitFieldsSetWithoutTypingAreTakenOnOk) {
+  folder.Write("MCProg/DRV.HEX", ":00000001FF\r\n");
+  FMemory* memory = dialog->memoryEditor();
+  for (testsupport::SetBy by : testsupport::kSetWithoutClick) {
+    SCOPED_TRACE(testsupport::TextName(by));
+    settings::MemUnits[0] = Unit("IFLASH", {{{0x10000, 0x8000}}}, 1, false);
+    memory->GetMemUnit(0);
+    ShowActive(memory);
+    testsupport::SetText(Child<QLineEdit>(memory, "TName"), "BOOT", by);
+    testsupport::SetText(Child<QLineEdit>(memory, "TBlank"), "5A", by);
+    testsupport::SetText(Child<QLineEdit>(memory, "TBurstsize"), "10", by);
+    testsupport::SetText(Child<QLineEdit>(memory, "TDriverPath"), "MCProg\\DRV.HEX", by);
+    auto* kind = Child<QComboBox>(memory, "DType");
+    testsupport::ChooseEntry(kind, kind->findText("XRAM"));
+    Click(memory, "BOk");
+    EXPECT_FALSE(memory->isVisible());
+    const settings::TMemUnit& u = settings::MemUnits[0];
+    EXPECT_EQ(u.Name, "BOOT");
+    EXPECT_EQ(u.Blank, 0x5A);
+    EXPECT_EQ(u.Burstsize, 0x10);
+    EXPECT_EQ(u.DriverPath, "MCProg\\DRV.HEX");
+    EXPECT_EQ(u.UnitType, "XRAM");
+    EXPECT_TRUE(dialogs.asked.empty());
+
+    // Refused texts: the message, and the box shows the stored value.
+    memory->GetMemUnit(0);
+    ShowActive(memory);
+    testsupport::SetText(Child<QLineEdit>(memory, "TBlank"), "G", by);
+    EXPECT_EQ(Child<QLineEdit>(memory, "TBlank")->text(), "5A");
+    testsupport::SetText(Child<QLineEdit>(memory, "TDriverPath"), "MCProg\\NONE.HEX", by);
+    EXPECT_EQ(dialogs.Texts(), (std::vector<std::string>{"No 2 digit hexadezimal value !", "File does not exist !"}));
+    Click(memory, "BOk");
+    EXPECT_EQ(settings::MemUnits[0].Blank, 0x5A);
+    EXPECT_EQ(settings::MemUnits[0].DriverPath, "MCProg\\DRV.HEX");
+    dialogs.asked.clear();
+  }
+  // Showing a unit is no edit: its fields go back as they were.
+  settings::MemUnits[1].DriverPath = "MCProg\\GONE.HEX";
+  memory->GetMemUnit(1);
+  ShowActive(memory);
+  Click(memory, "BOk");
+  EXPECT_EQ(settings::MemUnits[1].DriverPath, "MCProg\\GONE.HEX");
+  EXPECT_TRUE(dialogs.asked.empty());
+}
+
+// Register boxes set without typing (an assistive tool's edit, the program)
+// are checked as typed and taken as left: the row is ticked and the value
+// formatted, as for a box typed into and left. Showing the configuration
+// again ticks nothing.
+TEST_F(FConfigureTest, RegistersSetWithoutTypingAreCheckedAndTicked) {
+  for (testsupport::SetBy by : testsupport::kSetWithoutClick) {
+    SCOPED_TRACE(testsupport::TextName(by));
+    settings::TargetConfig.UseFOCON = 0;
+    settings::TargetConfig.UseGEN1 = 0;
+    dialog->get_preferences();
+    ShowActive(dialog.get());
+    testsupport::SetText(Edit("TFOCON"), "1f", by);
+    EXPECT_EQ(Edit("TFOCON")->text(), "001F");
+    EXPECT_TRUE(Check("CFOCON")->isChecked());
+    testsupport::SetText(Edit("TFCONCS0"), "12345", by);
+    EXPECT_EQ(Edit("TFCONCS0")->text(), "");
+    testsupport::SetText(Edit("TGEN1ADDR"), "G", by);
+    EXPECT_EQ(Edit("TGEN1ADDR")->text(), "");
+    EXPECT_EQ(dialogs.Texts(), (std::vector<std::string>{"No valid hexadecimal digit !", "No hexadecimal digit !"}));
+    EXPECT_FALSE(Check("CGEN1")->isChecked());
+    Click(dialog.get(), "BOk");
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(settings::TargetConfig.FOCON, 0x1F);
+    EXPECT_EQ(settings::TargetConfig.UseFOCON, 1);
+    dialogs.asked.clear();
+  }
+  // A row left unticked keeps its text for the next showing, unticked.
+  Edit("TDPP3")->setText("0003");
+  Check("CDPP3")->setChecked(false);
+  settings::TargetConfig.UseDPP3 = 0;
+  dialog->get_preferences();
+  EXPECT_EQ(Edit("TDPP3")->text(), "0003");
+  EXPECT_FALSE(Check("CDPP3")->isChecked());
+}
+
+// The small dialogs' boxes set without typing are checked as typed and left.
+TEST_F(FConfigureTest, ItemBoxesSetWithoutTypingAreChecked) {
+  FMemory* memory = dialog->memoryEditor();
+  memory->GetMemUnit(0);
+  QWidget* r = memory->regionsDialog();
+  QWidget* a = memory->activateDialog();
+  for (testsupport::SetBy by : testsupport::kSetWithoutClick) {
+    SCOPED_TRACE(testsupport::TextName(by));
+    ShowActive(r);
+    testsupport::SetText(Child<QLineEdit>(r, "TMapMask"), "G", by);
+    testsupport::SetText(Child<QLineEdit>(r, "TMapRegister"), "NOSUCH", by);
+    EXPECT_EQ(Child<QLineEdit>(r, "TMapMask")->text(), "");
+    EXPECT_EQ(Child<QLineEdit>(r, "TMapRegister")->text(), "");
+    r->hide();
+    ShowActive(a);
+    testsupport::SetText(Child<QLineEdit>(a, "TActivateMask"), "G", by);
+    testsupport::SetText(Child<QLineEdit>(a, "TActivateRegister"), "NOSUCH", by);
+    EXPECT_EQ(Child<QLineEdit>(a, "TActivateMask")->text(), "");
+    EXPECT_EQ(Child<QLineEdit>(a, "TActivateRegister")->text(), "");
+    a->hide();
+    EXPECT_EQ(dialogs.Texts(), (std::vector<std::string>{"No hexadezimal Number", "No hexadezimal Number",
+                                                        "No hexadezimal Number",
+                                                        "No hexadezimal Number or valid SFR name"}));
+    dialogs.asked.clear();
+  }
 }
 
 TEST_F(FConfigureTest, OkFromTheKeyboardChecksTheBoxStillBeingTypedIn) {

@@ -8,6 +8,7 @@
 
 #include "../flash/flash_fixture.h"
 #include "platform/event_loop.h"
+#include "set_option.h"
 #include "tc_fixture.h"
 #include "widget_helpers.h"
 
@@ -119,6 +120,40 @@ TEST_F(FFlashTest, StatusWordsAreReadAndAClickedLineIsDecodedIntoTheTooltip) {
   tctest::Click(dialog.get(), "BOk");
   EXPECT_EQ(CallsOf(FlashFunction::Status).size(), 3u);
   EXPECT_FALSE(dialog->isVisible());
+}
+
+// A unit chosen and sections selected without a click are the ones OK works
+// on; a status line selected without a click is decoded as a clicked one.
+TEST_F(FFlashTest, AUnitAndLinesChosenWithoutAClickAreUsed) {
+  for (testsupport::SetBy by : testsupport::kSetWithoutClick) {
+    SCOPED_TRACE(testsupport::LineName(by));
+    model->ClearCalls();
+    dialog->setfeature("ERASE");
+    tctest::ShowActive(dialog.get());
+    testsupport::ChooseEntry(Units(), 1);
+    EXPECT_EQ(tctest::Items(Sections()), (std::vector<std::string>{"Section 0: 020000 - 02007F"}));
+    testsupport::SelectLine(Sections(), 0, by);
+    tctest::Click(dialog.get(), "BOk");
+    EXPECT_FALSE(dialog->isVisible());
+    const auto erases = CallsOf(FlashFunction::Erase);
+    ASSERT_EQ(erases.size(), 1u);
+    EXPECT_EQ(LinesStartingWith("*Erase: Sector ").back(), "*Erase: Sector 0 in XFLASH successfully erased");
+  }
+
+  settings::MemUnits[0].StatusWordCount = 2;
+  settings::MemUnits[0].StatusWord[0].Bit[1] = {"LOCK1", 1};
+  targetsim::FlashDevice dev = model->Device(0);
+  dev.sectors[1].locked = true;
+  model->SetDevice(0, dev);
+  for (testsupport::SetBy by : testsupport::kSetWithoutClick) {
+    SCOPED_TRACE(testsupport::LineName(by));
+    dialog->setfeature("STATUS");
+    tctest::ShowActive(dialog.get());
+    ASSERT_EQ(tctest::Items(Sections()), (std::vector<std::string>{"Statusword 0: 0002", "Statusword 1: 0000"}));
+    testsupport::SelectLine(Sections(), 0, by);
+    EXPECT_EQ(Sections()->toolTip(), "LOCK1=1 ");
+    dialog->hide();
+  }
 }
 
 TEST_F(FFlashTest, AUnitChosenWhileTheStatusWordsAreReadIsPutBack) {

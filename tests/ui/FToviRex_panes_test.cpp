@@ -10,6 +10,7 @@
 #include "link/transport.h"
 #include "settings/sfr_lines.h"
 #include "settings/sfr_table.h"
+#include "set_option.h"
 #include "window_fixture.h"
 
 namespace {
@@ -93,6 +94,27 @@ TEST_F(SfrWindow, ChangeAndDoubleClickOpenTheEditorOnTheLinesSfr) {
   EXPECT_EQ(opened, (std::vector<std::int16_t>{settings::FindSfr("AVERYLONGSFR"), settings::FindSfr("SP")}));
   Click("BAdd");
   EXPECT_TRUE(picker);
+}
+
+// Remove and Change take the line the list shows selected, however it came
+// to be selected; an assistive tool's selection leaves the list's current
+// line where it was.
+TEST_F(SfrWindow, RemoveAndChangeTakeTheLineShownSelected) {
+  std::vector<std::int16_t> opened;
+  window->OpenSfrEditor = [&](std::int16_t i) { opened.push_back(i); };
+  for (const char* n : {"PSW", "AVERYLONGSFR", "SP"}) settings::AddSfr(settings::FindSfr(n));
+  for (testsupport::SetBy by : testsupport::kSetWithoutClick) {
+    SCOPED_TRACE(testsupport::LineName(by));
+    list->setCurrentRow(0, QItemSelectionModel::NoUpdate);  // the cursor, no choice
+    list->clearSelection();
+    testsupport::SelectLine(list, list->count() - 1, by);
+    Click("BChange");
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened.back(), settings::FindSfr(by == testsupport::SetBy::Program ? "SP" : "AVERYLONGSFR"));
+    opened.clear();
+    Click("BRemove");
+  }
+  EXPECT_EQ(Shown(), (QStringList{"PSW        00FF10  0203"}));
 }
 
 TEST_F(SfrWindow, ChangeWaitsWhileTheLinkIsHeld) {
