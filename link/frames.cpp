@@ -49,12 +49,10 @@ std::int32_t ImageWord(std::int32_t addr) {
 // The end of a block frame: the closing acknowledge (-2), then the checksum
 // exchange (-5, -3, -4); result holds the code of the last failed test. True
 // when the closing acknowledge, the checksum or its acknowledge failed: the
-// block's Valid marks are cleared then (for a block of the image).
-bool BlockEnd(std::int16_t& result, std::int32_t addr, std::int32_t count, std::uint8_t checksum,
-              bool ofImage = true) {
+// target has not confirmed the block.
+bool BlockEnd(std::int16_t& result, std::uint8_t checksum) {
   bool blockFailed = false;
   auto blockFails = [&](std::int16_t code) {
-    if (!blockFailed && ofImage) SetValid(addr, count, false);
     blockFailed = true;
     result = code;
   };
@@ -65,28 +63,6 @@ bool BlockEnd(std::int16_t& result, std::int32_t addr, std::int32_t count, std::
   if (!Got(settings::A_ACK2)) blockFails(-4);
   return blockFailed;
 }
-
-// The image bytes of a block and their Defined marks, to put back when the
-// block read turns out to be wrong.
-struct SavedBlock {
-  std::int32_t addr;
-  std::vector<std::uint8_t> bytes;
-  std::vector<bool> defined;
-
-  SavedBlock(std::int32_t at, std::int32_t count) : addr(at) {
-    for (std::int32_t i = 0; i < count; ++i) {
-      bytes.push_back(memory::GetMemByte(at + i));
-      defined.push_back(memory::IsMemDefined(at + i));
-    }
-  }
-  void Restore() const {
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-      const std::int32_t a = addr + static_cast<std::int32_t>(i);
-      memory::SetMemByte(a, bytes[i]);
-      memory::SetMemDefined(a, defined[i]);
-    }
-  }
-};
 
 // The word at SP + offset (the top of the stack, or the word below it); with
 // pop, SP + 2 is written back into SP. -1 when a read failed: the image's
@@ -111,6 +87,33 @@ std::int16_t BlockStart(std::uint8_t code, std::int32_t addr, std::int32_t count
   const std::int16_t result = Got(settings::A_ACK1) ? 0 : -1;
   SendEach(AddressBytes(addr));
   SendEach(WordBytes(count));
+  return result;
+}
+
+// A block write of data, the caller holding the link. Its result; unconfirmed
+// is set when the closing tests did not confirm the block.
+std::int16_t WriteBlockFrame(std::int32_t addr, std::vector<std::uint8_t> data, bool& unconfirmed) {
+  const auto count = static_cast<std::int32_t>(data.size());
+  std::int16_t result = BlockStart(settings::C_WRITE_BLOCK, addr, count);
+  const std::uint8_t checksum = BlockChecksum(data);
+  SSSendN(data, count);  // on K-Line data takes the echo; the checksum is kept apart
+  unconfirmed = BlockEnd(result, checksum);
+  return result;
+}
+
+// A block read, the caller holding the link. Its result; data holds the
+// block when all of it came (else nothing), and unconfirmed is set when the
+// closing tests did not confirm it.
+std::int16_t ReadBlockFrame(std::int32_t addr, std::int32_t count, std::vector<std::uint8_t>& data,
+                            bool& unconfirmed) {
+  std::int16_t result = BlockStart(settings::C_READ_BLOCK, addr, count);
+  std::int16_t status = -1;
+  SSReceiveN(data, count, status);
+  if (status != 0) {
+    result = -3;  // what did come is taken by the receives below
+    data.clear();
+  }
+  unconfirmed = BlockEnd(result, status == 0 ? BlockChecksum(data) : 0);
   return result;
 }
 
@@ -191,17 +194,11 @@ std::int16_t Cmd_Write(std::int32_t addr, std::int32_t count) {
   if (!hold) return -1;
   HandOverArrivedBytes();
   UnsolicitedOff quiet;
-  std::int16_t result = BlockStart(settings::C_WRITE_BLOCK, addr, count);
-
   std::vector<std::uint8_t> data(static_cast<std::size_t>(count));
-  for (std::int32_t i = 0; i < count; ++i) {
-    data[static_cast<std::size_t>(i)] = memory::GetMemByte(addr + i);
-    memory::SetMemValid(addr + i, true);
-  }
-  const std::uint8_t checksum = BlockChecksum(data);
-  SSSendN(data, count);  // on K-Line data takes the echo; the checksum is kept apart
-
-  (void)BlockEnd(result, addr, count, checksum);
+  for (std::int32_t i = 0; i < count; ++i) data[static_cast<std::size_t>(i)] = memory::GetMemByte(addr + i);
+  bool unconfirmed = false;
+  const std::int16_t result = WriteBlockFrame(addr, data, unconfirmed);
+  SetValid(addr, count, !unconfirmed);
   return result;
 }
 
@@ -211,27 +208,21 @@ std::int16_t Cmd_Read(std::int32_t addr, std::int32_t count) {
   if (!hold) return -1;
   HandOverArrivedBytes();
   UnsolicitedOff quiet;
-  std::int16_t result = BlockStart(settings::C_READ_BLOCK, addr, count);
-
   std::vector<std::uint8_t> data;
-  std::int16_t status = -1;
-  SSReceiveN(data, count, status);
-  std::uint8_t checksum = 0;
-  const SavedBlock before(addr, status == 0 ? count : 0);
-  if (status != 0) {
-    result = -3;  // nothing stored; what did come is taken by the receives below
-  } else {
+  bool unconfirmed = false;
+  const std::int16_t result = ReadBlockFrame(addr, count, data, unconfirmed);
+  // A lost byte makes the closing acknowledge look like the last data byte:
+  // bytes that the closing tests do not confirm never stand in the image as
+  // the target's, and the block's Valid marks no longer hold.
+  if (unconfirmed) {
+    SetValid(addr, count, false);
+  } else if (!data.empty()) {
     for (std::int32_t i = 0; i < count; ++i) {
       memory::SetMemByte(addr + i, data[static_cast<std::size_t>(i)]);
       memory::SetMemDefined(addr + i, true);
       memory::SetMemValid(addr + i, true);
     }
-    checksum = BlockChecksum(data);
   }
-  // A lost byte makes the closing acknowledge look like the last data byte:
-  // bytes that the closing tests do not confirm must not stand in the image
-  // as the target's.
-  if (BlockEnd(result, addr, count, checksum)) before.Restore();
   return result;
 }
 
@@ -256,11 +247,8 @@ std::int16_t Cmd_WriteBytes(std::int32_t addr, const std::vector<std::uint8_t>& 
   if (!hold) return -1;
   HandOverArrivedBytes();
   UnsolicitedOff quiet;
-  std::int16_t result = BlockStart(settings::C_WRITE_BLOCK, addr, count);
-  std::vector<std::uint8_t> block = data;
-  SSSendN(block, count);
-  (void)BlockEnd(result, addr, count, BlockChecksum(data), false);
-  return result;
+  bool unconfirmed = false;
+  return WriteBlockFrame(addr, data, unconfirmed);
 }
 
 std::int16_t Cmd_ReadBytes(std::int32_t addr, std::int32_t count, std::vector<std::uint8_t>& data) {
@@ -269,12 +257,9 @@ std::int16_t Cmd_ReadBytes(std::int32_t addr, std::int32_t count, std::vector<st
   if (!hold) return -1;
   HandOverArrivedBytes();
   UnsolicitedOff quiet;
-  std::int16_t result = BlockStart(settings::C_READ_BLOCK, addr, count);
   std::vector<std::uint8_t> got;
-  std::int16_t status = -1;
-  SSReceiveN(got, count, status);
-  if (status != 0) result = -3;  // what did come is taken by the receives below
-  (void)BlockEnd(result, addr, count, status == 0 ? BlockChecksum(got) : 0, false);
+  bool unconfirmed = false;
+  const std::int16_t result = ReadBlockFrame(addr, count, got, unconfirmed);
   if (result == 0) data = got;
   return result;
 }

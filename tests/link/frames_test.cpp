@@ -172,7 +172,8 @@ TEST_F(FramesTest, BlockReadFailureCodesAndValidMarks) {
     SCOPED_TRACE(c.name);
     memory::InitMemory();
     for (std::int32_t i = 0; i < 3; ++i) memory::SetMemByte(0x4000 + i, static_cast<std::uint8_t>(0x99 - i));
-    memory::SetMemDefined(0x4001, true);  // the image was partly defined
+    memory::SetMemDefined(0x4001, true);  // the image was partly defined, and known
+    memory::SetMemValid(0x4001, true);
     board->PokeBlock(0x4000, {0x11, 0x22, 0x44});
     board->InjectFault(c.fault);
     EXPECT_EQ(targetlink::Cmd_Read(0x4000, 3), c.code);
