@@ -31,7 +31,10 @@ FTerminalSettings::FTerminalSettings(QWidget* parent) : QDialog(parent) {
   layout->addLayout(buttons);
 
   // An option counts however it was chosen: a click, the keyboard, an
-  // assistive tool or the program.
+  // assistive tool or the program. A click on the option already selected
+  // chooses it too, so that a mode other than 1 or 2 becomes the one shown.
+  connect(oAscii_, &QRadioButton::clicked, this, [this] { model_.OTModeASCII_Click(); });
+  connect(oHex_, &QRadioButton::clicked, this, [this] { model_.OTModeHex_Click(); });
   connect(oAscii_, &QRadioButton::toggled, this, [this](bool on) {
     if (on) model_.OTModeASCII_Click();
   });

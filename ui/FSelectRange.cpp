@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "frontend/controls_gui.h"
 #include "platform/latin1.h"
@@ -78,7 +79,8 @@ FSelectRange::FSelectRange(QWidget* parent) : QDialog(parent) {
   }
   // A click fills in the end, also on the size already chosen (the start may
   // have changed); so do the keys that choose another size. A click that
-  // moves the choice fills in once, when it is released. Entering the list
+  // moves the choice fills in once, when it is released, and so does a press
+  // released on another line, which brings no click. Entering the list
   // chooses nothing (the cursor line it gets is not a choice), so a typed end
   // survives a Tab through the list.
   IBlocks->viewport()->installEventFilter(this);
@@ -88,7 +90,8 @@ FSelectRange::FSelectRange(QWidget* parent) : QDialog(parent) {
   });
   connect(IBlocks, &QListWidget::itemSelectionChanged, this, [this] {
     const auto chosen = IBlocks->selectedItems();
-    if (!mouseDown_ && !chosen.isEmpty()) BlockChosen(IBlocks->row(chosen.first()));
+    if (mouseDown_) movedWhileDown_ = true;
+    else if (!chosen.isEmpty()) BlockChosen(IBlocks->row(chosen.first()));
   });
   connect(BOk, &QPushButton::clicked, this, &FSelectRange::Ok);
   connect(BCancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -130,9 +133,15 @@ bool FSelectRange::eventFilter(QObject* watched, QEvent* event) {
   if (watched == IBlocks->viewport()) {
     if (event->type() == QEvent::MouseButtonPress) {
       mouseDown_ = true;
+      movedWhileDown_ = false;
     } else if (event->type() == QEvent::MouseButtonRelease) {
-      // A release off the lines brings no click.
-      QTimer::singleShot(0, this, [this] { mouseDown_ = false; });
+      // A release off the line pressed brings no click: the line the press
+      // and the drag left selected is the choice.
+      QTimer::singleShot(0, this, [this] {
+        const auto chosen = IBlocks->selectedItems();
+        if (std::exchange(mouseDown_, false) && movedWhileDown_ && !chosen.isEmpty())
+          BlockChosen(IBlocks->row(chosen.first()));
+      });
     }
     return QDialog::eventFilter(watched, event);
   }

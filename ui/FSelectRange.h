@@ -27,6 +27,7 @@ class FSelectRange : public QDialog {
   QLineEdit* TStartAddress = nullptr;
   QLineEdit* TEndAddress = nullptr;
   QListWidget* IBlocks = nullptr;
-  bool busy_ = false;       // a message box is up
-  bool mouseDown_ = false;  // a click on IBlocks is under way
+  bool busy_ = false;            // a message box is up
+  bool mouseDown_ = false;       // a click on IBlocks is under way
+  bool movedWhileDown_ = false;  // the mouse, held down, moved the choice
 };

@@ -206,6 +206,29 @@ TEST_F(WindowTest, TerminalSettingsStoreTheModeOnOkOnly) {
   EXPECT_EQ(settings::TerminalMode, 1);
 }
 
+// A mode read from a file that is neither 1 nor 2 shows as text; a click or
+// the space key on the text option shown selected chooses it, and OK stores 2.
+TEST_F(WindowTest, TerminalSettingsStoreTheTextOptionChosenAsShown) {
+  FTerminalSettings w;
+  for (bool byKey : {false, true}) {
+    SCOPED_TRACE(byKey ? "space key" : "click");
+    settings::TerminalMode = 0;
+    w.GetPreferences();
+    Show(w);
+    auto* ascii = Child<QRadioButton>(w, "OTModeASCII");
+    ASSERT_TRUE(ascii->isChecked());
+    if (byKey) {
+      ascii->setFocus(Qt::TabFocusReason);
+      QTest::keyClick(ascii, Qt::Key_Space);
+    } else {
+      Press(ascii);
+    }
+    QTest::mouseClick(Child<QPushButton>(w, "BOk"), Qt::LeftButton);
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(settings::TerminalMode, 2);
+  }
+}
+
 const std::vector<std::pair<const char*, const char*>> kBrowserControls = {
     {"XDrivelist", "Drive"}, {"XDirlist", "Folders"}, {"XFilelist", "Files"}, {"DFiletype", "File type"},
     {"BOk", "OK"},           {"BCancel", "Cancel"}};

@@ -82,6 +82,25 @@ TEST_F(FSelectRangeTest, BlockSizeFillsInTheEnd) {
   EXPECT_EQ(end->text(), "000000");
 }
 
+// The mouse pressed on one size and released on another leaves the second
+// chosen: the end follows the size the list shows selected.
+TEST_F(FSelectRangeTest, ASizeChosenByDraggingFillsInTheEnd) {
+  TypeOver(start, "1200");
+  Leave(start);
+  const auto line = [this](const char* size) {
+    return blocks->visualItemRect(blocks->findItems(size, Qt::MatchExactly).first()).center();
+  };
+  QTest::mousePress(blocks->viewport(), Qt::LeftButton, {}, line("16"));
+  QTest::mouseMove(blocks->viewport(), line("256"));
+  QTest::mouseMove(blocks->viewport(), line("1024"));
+  QTest::mouseRelease(blocks->viewport(), Qt::LeftButton, {}, line("1024"));
+  QCoreApplication::processEvents();
+  ASSERT_EQ(blocks->selectedItems().size(), 1);
+  EXPECT_EQ(blocks->selectedItems().first()->text(), "1024");
+  EXPECT_EQ(end->text(), "0015FF");
+  EXPECT_TRUE(dialogs.asked.empty());
+}
+
 // Going through the controls with Tab, as the keyboard user does, passes the
 // list without choosing a size: the typed end stays what OK takes.
 TEST_F(FSelectRangeTest, TabThroughTheListKeepsTheTypedEnd) {
