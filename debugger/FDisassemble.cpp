@@ -45,14 +45,6 @@ QStringList ToQt(const std::vector<std::string>& lines) {
   return out;
 }
 
-// The listing's selected line, -1 when none. The line shown selected is the
-// debugger's line, however it came to be selected: an assistive tool selects
-// a line without making it the list's current one.
-int SelectedLine(const QListWidget* list) {
-  const QList<QListWidgetItem*> chosen = list->selectedItems();
-  return chosen.isEmpty() ? -1 : list->row(chosen.first());
-}
-
 QPointer<QWidget> debuggerParent;
 QPointer<FDisassemble> window;
 
@@ -110,7 +102,7 @@ FDisassemble::FDisassemble(QWidget* parent) : QDialog(parent) {
   connect(breakpoints_, &QListWidget::itemClicked, this,
           [this](QListWidgetItem* item) { debugger::IBreakpoints_Click(breakpoints_->row(item)); });
   connect(disassemble_, &QListWidget::itemSelectionChanged, this, [this] {
-    if (!refreshing_) debugger::SelectListingLine(SelectedLine(disassemble_));
+    if (!refreshing_) debugger::SelectListingLine(frontend::SelectedRow(disassemble_));
   });
   // The markers stay beside their lines, whichever list is scrolled.
   connect(disassemble_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { AlignMarkers(); });
@@ -142,7 +134,7 @@ void FDisassemble::RefreshFromListing() {
   }
   // Only a new current line moves the view: a marker click leaves it where
   // the user is looking.
-  if (l.ListIndex != SelectedLine(disassemble_) && l.ListIndex < disassemble_->count()) {
+  if (l.ListIndex != frontend::SelectedRow(disassemble_) && l.ListIndex < disassemble_->count()) {
     disassemble_->setCurrentRow(l.ListIndex);
     if (l.ListIndex >= 0) disassemble_->scrollToItem(disassemble_->item(l.ListIndex));
   }

@@ -3,6 +3,7 @@
 
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <memory>
@@ -35,8 +36,14 @@ void OnSetWithoutTyping(QLineEdit* box, std::function<void()> fn) {
 }
 
 void ShowText(QLineEdit* box, const QString& text) {
+  if (box->text() == text) return;  // the cursor and selection stay where they are
   const QSignalBlocker showingOnly(box);
   box->setText(text);
+}
+
+int SelectedRow(const QListWidget* list) {
+  const QList<QListWidgetItem*> chosen = list->selectedItems();
+  return chosen.isEmpty() ? -1 : list->row(chosen.first());
 }
 
 }  // namespace frontend

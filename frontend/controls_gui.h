@@ -8,6 +8,7 @@
 
 class QHBoxLayout;
 class QLineEdit;
+class QListWidget;
 class QPushButton;
 class QWidget;
 
@@ -37,7 +38,14 @@ struct OkCancel {
 // once, as a text typed and left.
 void OnSetWithoutTyping(QLineEdit* box, std::function<void()> fn);
 
-// The window's own showing of a text in a box: none of the box's handlers runs.
+// The row of the line a list shows selected, -1 when none. That line is the
+// choice, however it came to be selected: an assistive tool selects a line
+// without making it the list's current one, and the current line alone is no
+// choice.
+int SelectedRow(const QListWidget* list);
+
+// The window's own showing of a text in a box: none of the box's handlers
+// runs, and a box that shows the text already is left as it is.
 void ShowText(QLineEdit* box, const QString& text);
 
 }  // namespace frontend

@@ -19,6 +19,7 @@
 #include <QVBoxLayout>
 #include <utility>
 
+#include "frontend/controls_gui.h"
 #include "settings/mem_units.h"
 #include "targetconfig/FMemory.h"
 #include "targetconfig/widgets_gui.h"
@@ -228,8 +229,8 @@ QWidget* FConfigure::BuildMemory() {
   for (auto [column, toggle] :
        {std::pair{activated, &FConfigure::ToggleActivation}, {mapped, &FConfigure::ToggleMapping}}) {
     connect(column, &QListWidget::itemSelectionChanged, this, [this, column, toggle] {
-      const QList<QListWidgetItem*> chosen = column->selectedItems();
-      if (!column->ByHand() && !chosen.isEmpty()) (this->*toggle)(column->row(chosen.first()));
+      const int row = frontend::SelectedRow(column);
+      if (!column->ByHand() && row >= 0) (this->*toggle)(row);
     });
   }
   return frame;

@@ -6,7 +6,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSignalBlocker>
 
 #include "frontend/controls_gui.h"
 #include "platform/latin1.h"
@@ -20,12 +19,7 @@ constexpr int kWidth = 440;
 constexpr int kHeight = 140;
 
 // Sets the box's text without it counting as typing or as an edit.
-void Show(QLineEdit* box, const std::string& text) {
-  const QString t = Latin1(text);
-  if (box->text() == t) return;
-  const QSignalBlocker showingOnly(box);
-  box->setText(t);
-}
+void Show(QLineEdit* box, const std::string& text) { frontend::ShowText(box, Latin1(text)); }
 
 // Clears busy on every way out.
 struct BusyGuard {

@@ -115,7 +115,7 @@ FSaveAs::FSaveAs(QWidget* parent) : QDialog(parent) {
     connect(box, &QLineEdit::textEdited, this, [this, box](const QString& text) {
       std::string t = ui::FromLatin1(text);
       model_.AddressChanged(t);
-      if (ui::Latin1(t) != text) frontend::ShowText(box, ui::Latin1(t));
+      frontend::ShowText(box, ui::Latin1(t));
     });
     // A text set without typing (an assistive tool's edit, the program) is
     // checked as typed and formatted as when left, since the box is not left

@@ -89,9 +89,9 @@ FSelectRange::FSelectRange(QWidget* parent) : QDialog(parent) {
     BlockChosen(IBlocks->row(item));
   });
   connect(IBlocks, &QListWidget::itemSelectionChanged, this, [this] {
-    const auto chosen = IBlocks->selectedItems();
+    const int row = frontend::SelectedRow(IBlocks);
     if (mouseDown_) movedWhileDown_ = true;
-    else if (!chosen.isEmpty()) BlockChosen(IBlocks->row(chosen.first()));
+    else if (row >= 0) BlockChosen(row);
   });
   connect(BOk, &QPushButton::clicked, this, &FSelectRange::Ok);
   connect(BCancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -138,9 +138,8 @@ bool FSelectRange::eventFilter(QObject* watched, QEvent* event) {
       // A release off the line pressed brings no click: the line the press
       // and the drag left selected is the choice.
       QTimer::singleShot(0, this, [this] {
-        const auto chosen = IBlocks->selectedItems();
-        if (std::exchange(mouseDown_, false) && movedWhileDown_ && !chosen.isEmpty())
-          BlockChosen(IBlocks->row(chosen.first()));
+        const int row = frontend::SelectedRow(IBlocks);
+        if (std::exchange(mouseDown_, false) && movedWhileDown_ && row >= 0) BlockChosen(row);
       });
     }
     return QDialog::eventFilter(watched, event);

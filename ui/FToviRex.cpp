@@ -182,8 +182,8 @@ void FToviRex::RefreshSfrWindow() {
   // Lines came or went: the selection stays with its SFR, not with its row,
   // so that Remove and Change never take the SFR that moved into that row.
   // When the selected line itself went, nothing is selected.
-  const QList<QListWidgetItem*> chosen = sfr_->selectedItems();
-  const QString selected = chosen.isEmpty() ? QString() : chosen.first()->data(Qt::UserRole).toString();
+  const int row = frontend::SelectedRow(sfr_);
+  const QString selected = row < 0 ? QString() : sfr_->item(row)->data(Qt::UserRole).toString();
   sfr_->clear();
   for (const auto& line : lines) {
     auto* item = new QListWidgetItem(Latin1(line.text), sfr_);
@@ -198,13 +198,10 @@ void FToviRex::RefreshSfrWindow() {
 }
 
 namespace {
-// The SFR table index of the selected line, or -1 (nothing selected, or a line
-// whose SFR the table no longer has). The line shown selected counts, however
-// it came to be selected: an assistive tool selects a line without making it
-// the list's current one, and the current line alone is no choice.
+// The SFR table index of the line shown selected, or -1 (nothing selected, or
+// a line whose SFR the table no longer has).
 std::int16_t SelectedSfr(QListWidget* list) {
-  const QList<QListWidgetItem*> chosen = list->selectedItems();
-  const int row = chosen.isEmpty() ? -1 : list->row(chosen.first());
+  const int row = frontend::SelectedRow(list);
   const auto& lines = settings::SfrWindowLines();
   if (row < 0 || row >= static_cast<int>(lines.size())) return -1;
   return settings::SfrLineIndex(lines[static_cast<std::size_t>(row)]);

@@ -100,8 +100,8 @@ bool FileBrowserControls::eventFilter(QObject* watched, QEvent* event) {
 }
 
 std::string FileBrowserControls::SelectedFile() const {
-  const QList<QListWidgetItem*> selected = XFilelist->selectedItems();
-  return selected.isEmpty() ? std::string() : FromLatin1(selected.first()->text());
+  const int row = frontend::SelectedRow(XFilelist);
+  return row < 0 ? std::string() : FromLatin1(XFilelist->item(row)->text());
 }
 
 void FileBrowserControls::LayOutSaveDialog(QWidget* dialog, QLineEdit* fileName, QLayout* side) {

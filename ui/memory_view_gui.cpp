@@ -186,11 +186,7 @@ void MemoryViewWidget::Place() {
 QSize MemoryViewWidget::sizeHint() const { return size_; }
 
 void MemoryViewWidget::Sync() {
-  const QString text = Latin1(model_.addressText);
-  if (address_->text() != text) {
-    const QSignalBlocker block(address_);
-    address_->setText(text);
-  }
+  frontend::ShowText(address_, Latin1(model_.addressText));
   if (model_.TakeAddressSelectAll()) address_->selectAll();
   if (scroll_->value() != model_.scrollValue) {
     const QSignalBlocker block(scroll_);
