@@ -55,9 +55,9 @@ FSFRChange::FSFRChange(QWidget* parent) : QDialog(parent) {
     box->hide();
     box->installEventFilter(this);
     connect(box, &QLineEdit::textEdited, this, [this, i](const QString& t) { BitEdited(i, t); });
-    // A text set without typing (an assistive tool's edit, the program) is
-    // typed and left at once: no focus loss follows it. Typing ends the skip
-    // that a double click set up.
+    // A text set without typing (an assistive tool's edit, the program) counts
+    // as typed and left at once, since no focus loss follows it; as with
+    // typing, the skip that a double click set up no longer holds.
     frontend::OnSetWithoutTyping(box, [this, i] {
       model_.BitDblClicked = 0;
       BitLeft(i);
